@@ -1,0 +1,133 @@
+#include "driver/run.hpp"
+
+#include <cstring>
+
+#include "driver/console_texts.hpp"
+#include "driver/conventional_option.hpp"
+#include "platform/console.hpp"
+#include "platform/text_reader.hpp"
+#include "platform/text_writer.hpp"
+#include "run_state/run_state.hpp"
+#include "template/segment_switching.hpp"
+#include "template/segment_table.hpp"
+
+namespace tarvold {
+namespace {
+
+using platform::console_print;
+
+constexpr const char* DEFAULT_TEMPLATE_NAME = "TARVOLD.DAT";
+
+// Copies `text` whole into `field`; gives false, storing nothing, when it is
+// longer than ARGUMENT_LIMIT.
+bool
+copy_argument(char (&field)[ARGUMENT_LIMIT + 1], const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    if (length > ARGUMENT_LIMIT) {
+        return false;
+    }
+    std::memcpy(field, text, length + 1);
+    return true;
+}
+
+// The one way out of a run: closes every open file, writes out the console
+// and gives `status` back as the exit status.
+int
+finish_run(int status)
+{
+    platform::close_text_output(current_output);
+    platform::close_text_input(template_file);
+    platform::console_flush();
+    return status;
+}
+
+// The end of the template data file, or a read error taken like it.
+int
+end_template_run()
+{
+    const bool read_failed = template_file.read_failed;
+    if (read_failed) {
+        console_print("Error: couldn't read %s as the template data file!\n", template_name);
+    }
+    if (directive_count == 0) {
+        console_print("Warning: No directives found in the template file!\n");
+    }
+    if (platform::is_open(current_output)) {
+        end_segment();
+    }
+    platform::close_text_input(template_file);
+    console_print("\nTARVOLD Processing Complete (%u lines, %d directives)\n",
+                  line_number - 1,
+                  directive_count);
+    return finish_run(read_failed || output_failed ? 1 : 0);
+}
+
+}  // namespace
+
+bool
+select_template_name(int argc, char** argv)
+{
+    platform::close_text_input(template_file);
+    if (!copy_argument(template_name, argc >= 3 ? argv[2] : DEFAULT_TEMPLATE_NAME)) {
+        console_print("Error: Template filename too long!\n");
+        return false;
+    }
+    return true;
+}
+
+bool
+set_up_run(int argc, char** argv)
+{
+    if (!select_template_name(argc, argv)) {
+        return false;
+    }
+    if (!copy_argument(base_path, argv[1])) {
+        console_print("Error: Output filename too long!\n");
+        return false;
+    }
+    std::memcpy(replacement_text, base_path, std::strlen(base_path) + 1);
+    build_output_names();
+    return true;
+}
+
+bool
+read_template_line()
+{
+    return platform::read_text_line(template_file, line_buffer, LINE_LIMIT) != 0;
+}
+
+int
+main_entry(int argc, char** argv)
+{
+    reset_run_state();
+    print_banner();
+    if (argc < 2) {
+        print_usage();
+        return finish_run(0);
+    }
+    switch (conventional_option(argv[1])) {
+    case ConventionalOption::HELP:
+        print_usage();
+        return finish_run(0);
+    case ConventionalOption::VERSION:
+        return finish_run(0);
+    case ConventionalOption::NONE:
+        break;
+    }
+    if (!set_up_run(argc, argv)) {
+        return finish_run(1);
+    }
+    if (!platform::open_text_input(template_file, template_name)) {
+        console_print("Error: couldn't open %s as the template data file!\n", template_name);
+        return finish_run(1);
+    }
+    console_print("Template file: %s\n", template_name);
+    while (read_template_line()) {
+        process_line();
+        ++line_number;
+    }
+    return end_template_run();
+}
+
+}  // namespace tarvold

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+namespace tarvold::platform {
+
+// Longest name, in characters, that the layer hands to the file system.
+constexpr std::size_t NAME_LIMIT = 8191;
+
+// Copies `name` into `native` in the form the host's file system takes: on
+// POSIX every backslash becomes a slash, since DOS takes both as separators;
+// a drive prefix such as C: stays as typed. Gives false, storing nothing
+// beyond NAME_LIMIT, when the name is longer than that.
+bool to_native_name(const char* name, char (&native)[NAME_LIMIT + 1]);
+
+}  // namespace tarvold::platform

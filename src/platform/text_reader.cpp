@@ -1,0 +1,118 @@
+#include "platform/text_reader.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/native_name.hpp"
+
+namespace tarvold::platform {
+namespace {
+
+constexpr unsigned char CTRL_Z = 26;
+
+// Moves the bytes not yet taken to the front of the block and reads more
+// behind them. Gives false when nothing more could be read.
+bool
+refill(TextReader& reader)
+{
+    if (reader.at_end || reader.read_failed) {
+        return false;
+    }
+    const std::size_t kept = reader.end - reader.next;
+    for (std::size_t i = 0; i < kept; ++i) {
+        reader.block[i] = reader.block[reader.next + i];
+    }
+    reader.next = 0;
+    reader.end = kept;
+    const std::size_t got =
+        std::fread(reader.block + kept, 1, READ_BLOCK_SIZE - kept, reader.stream);
+    reader.end += got;
+    if (got == 0) {
+        if (std::ferror(reader.stream) != 0) {
+            reader.read_failed = true;
+        } else {
+            reader.at_end = true;
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool
+open_text_input(TextReader& reader, const char* name)
+{
+    close_text_input(reader);
+    char native[NAME_LIMIT + 1];
+    if (!to_native_name(name, native)) {
+        return false;
+    }
+    // Opening a directory for reading succeeds on POSIX; here it is a file
+    // that cannot be opened, as on DOS.
+    std::error_code error;
+    if (std::filesystem::is_directory(native, error)) {
+        return false;
+    }
+    reader.stream = std::fopen(native, "rb");
+    return reader.stream != nullptr;
+}
+
+std::size_t
+read_text_line(TextReader& reader, char* line, std::size_t limit)
+{
+    std::size_t count = 0;
+    while (count < limit) {
+        if (reader.next == reader.end && !refill(reader)) {
+            break;
+        }
+        const unsigned char c = reader.block[reader.next];
+        if (c == CTRL_Z) {
+            // Ctrl-Z ends the text wherever it stands; what follows is never read.
+            reader.at_end = true;
+            reader.next = reader.end;
+            break;
+        }
+        if (c == '\r') {
+            // A CR is dropped only when an LF follows it, even across the
+            // edge of a block; a lone CR is an ordinary character of the line.
+            if (reader.next + 1 == reader.end) {
+                refill(reader);
+            }
+            if (reader.next + 1 < reader.end && reader.block[reader.next + 1] == '\n') {
+                ++reader.next;
+                continue;
+            }
+        }
+        ++reader.next;
+        line[count++] = static_cast<char>(c);
+        if (c == '\n') {
+            break;
+        }
+    }
+    if (count != 0) {
+        line[count] = '\0';
+    }
+    return count;
+}
+
+void
+close_text_input(TextReader& reader)
+{
+    if (reader.stream != nullptr) {
+        std::fclose(reader.stream);
+    }
+    reader.stream = nullptr;
+    reader.next = 0;
+    reader.end = 0;
+    reader.at_end = false;
+    reader.read_failed = false;
+}
+
+bool
+is_open(const TextReader& reader)
+{
+    return reader.stream != nullptr;
+}
+
+}  // namespace tarvold::platform

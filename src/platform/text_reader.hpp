@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+namespace tarvold::platform {
+
+// Size of one binary read from a text file.
+constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
+
+// A text file opened for reading under the DOS text-mode rules: binary reads
+// underneath, CR LF read as LF, a lone CR kept, Ctrl-Z the end of the text.
+struct TextReader {
+    std::FILE* stream = nullptr;                // none while no file is open
+    unsigned char block[READ_BLOCK_SIZE] = {};  // bytes read but not yet taken
+    std::size_t next = 0;                       // first byte of block not yet taken
+    std::size_t end = 0;                        // one past the last byte read into block
+    bool at_end = false;                        // end of file or Ctrl-Z met: nothing more comes
+    bool read_failed = false;                   // a read error ended the text
+};
+
+// Opens the file `name` (a name as the user typed it) for reading as text.
+// A directory is a file that cannot be opened. Gives false when it fails.
+bool open_text_input(TextReader& reader, const char* name);
+
+// Reads the next line into `line`: characters up to and including the next
+// line end, but never more than `limit`, followed by a zero byte. Gives the
+// number of characters stored; 0, with `line` left as it was, when nothing
+// more can be read: the end of the text, or a read error when
+// `reader.read_failed` says so.
+std::size_t read_text_line(TextReader& reader, char* line, std::size_t limit);
+
+// Closes the file if one is open; the reader is then none.
+void close_text_input(TextReader& reader);
+
+bool is_open(const TextReader& reader);
+
+}  // namespace tarvold::platform

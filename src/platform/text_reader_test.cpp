@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/text_reader.hpp"
+
+namespace tarvold::platform {
+namespace {
+
+constexpr std::size_t LIMIT = 255;
+
+// Reads every line of `bytes` as the template reader does, NULs kept.
+std::vector<std::string>
+read_all(const std::string& bytes, bool* read_failed = nullptr)
+{
+    static TextReader reader;
+    close_text_input(reader);
+    reader.stream = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), reader.stream);
+    std::rewind(reader.stream);
+    std::vector<std::string> lines;
+    char line[LIMIT + 1];
+    for (std::size_t n; (n = read_text_line(reader, line, LIMIT)) != 0;) {
+        EXPECT_EQ(line[n], '\0');
+        lines.emplace_back(line, n);
+    }
+    if (read_failed != nullptr) {
+        *read_failed = reader.read_failed;
+    }
+    close_text_input(reader);
+    return lines;
+}
+
+std::string
+join(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& line : lines) {
+        all += line;
+    }
+    return all;
+}
+
+struct TextModeCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+TEST(TextReading, FollowsTheDosTextModeRules)
+{
+    using namespace std::string_literals;
+    const std::string x254(254, 'x');
+    const std::string x255(255, 'x');
+    const TextModeCase cases[] = {
+        {"empty file", "", {}},
+        {"CR LF and LF read alike", "a\r\nb\n", {"a\n", "b\n"}},
+        {"a lone CR stays in the line", "a\rb\r\n", {"a\rb\n"}},
+        {"CR CR LF keeps the first CR", "a\r\r\n", {"a\r\n"}},
+        {"a CR at the end of the file stays", "a\r", {"a\r"}},
+        {"Ctrl-Z ends the text mid-line",
+         "ab\x1a"
+         "cd\n",
+         {"ab"}},
+        {"Ctrl-Z at the start: no line at all",
+         "\x1a"
+         "abc\n",
+         {}},
+        {"Ctrl-Z after a CR keeps the CR", "a\r\x1a\n", {"a\r"}},
+        {"a NUL is stored with the rest", "a\0b\n"s, {"a\0b\n"s}},
+        {"a last line without a line end", "a\nlast", {"a\n", "last"}},
+        {"254 characters and LF: one line", x254 + "\n", {x254 + "\n"}},
+        {"254 characters and CR LF: one line, counted after translation",
+         x254 + "\r\n",
+         {x254 + "\n"}},
+        {"255 characters and LF: the LF alone comes second", x255 + "\n", {x255, "\n"}},
+        {"600 characters: 255, 255, then 90 with the LF",
+         std::string(600, 'y') + "\n",
+         {std::string(255, 'y'), std::string(255, 'y'), std::string(90, 'y') + "\n"}},
+        {"a long last line without a line end",
+         std::string(300, 'z'),
+         {std::string(255, 'z'), std::string(45, 'z')}},
+    };
+    for (const TextModeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(read_all(c.bytes), c.lines);
+    }
+}
+
+TEST(TextReading, CrLfSplitAcrossTheBlockEdgeIsOneLineEnd)
+{
+    // READ_BLOCK_SIZE - 1 is a multiple of 255, so the x's fill whole pieces
+    // and the CR is the last byte of the first block.
+    static_assert((READ_BLOCK_SIZE - 1) % LIMIT == 0);
+    const std::string filler(READ_BLOCK_SIZE - 1, 'x');
+    const std::vector<std::string> lines = read_all(filler + "\r\ny\r\n");
+    ASSERT_EQ(lines.size(), (READ_BLOCK_SIZE - 1) / LIMIT + 2);
+    EXPECT_EQ(lines[lines.size() - 2], "\n");
+    EXPECT_EQ(lines.back(), "y\n");
+    EXPECT_EQ(join(lines), filler + "\ny\n");
+}
+
+TEST(TextReading, LoneCrAtTheBlockEdgeStays)
+{
+    const std::string filler(READ_BLOCK_SIZE - 1, 'x');
+    EXPECT_EQ(join(read_all(filler + "\rz\n")), filler + "\rz\n");
+}
+
+TEST(TextReading, LeavesTheLineAsItWasAtTheEnd)
+{
+    TextReader reader;
+    reader.stream = std::tmpfile();
+    char line[LIMIT + 1] = "kept";
+    EXPECT_EQ(read_text_line(reader, line, LIMIT), 0U);
+    EXPECT_STREQ(line, "kept");
+    EXPECT_FALSE(reader.read_failed);
+    close_text_input(reader);
+}
+
+#if !defined(_WIN32)
+TEST(TextReading, ReadErrorIsToldApartFromTheEnd)
+{
+    // Reading a directory fails on POSIX with an error, not an end of file.
+    TextReader reader;
+    reader.stream = std::fopen("/", "rb");
+    ASSERT_NE(reader.stream, nullptr);
+    char line[LIMIT + 1];
+    EXPECT_EQ(read_text_line(reader, line, LIMIT), 0U);
+    EXPECT_TRUE(reader.read_failed);
+    close_text_input(reader);
+}
+#endif
+
+TEST(TextReading, DirectoryCannotBeOpened)
+{
+    TextReader reader;
+    EXPECT_FALSE(open_text_input(reader, "."));
+    EXPECT_FALSE(is_open(reader));
+}
+
+}  // namespace
+}  // namespace tarvold::platform

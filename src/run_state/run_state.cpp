@@ -1,0 +1,33 @@
+#include "run_state/run_state.hpp"
+
+namespace tarvold {
+
+char template_name[ARGUMENT_LIMIT + 1] = "";
+platform::TextReader template_file;
+char base_path[ARGUMENT_LIMIT + 1] = "";
+char replacement_text[ARGUMENT_LIMIT + 1] = "";
+char line_buffer[LINE_LIMIT + 1] = "";
+char upper_line[LINE_LIMIT + 1] = "";
+std::uint32_t line_number = 1;
+std::int32_t directive_count = 0;
+platform::TextWriter current_output;
+int current_segment = 0;
+bool output_failed = false;
+
+void
+reset_run_state()
+{
+    template_name[0] = '\0';
+    platform::close_text_input(template_file);
+    base_path[0] = '\0';
+    replacement_text[0] = '\0';
+    line_buffer[0] = '\0';
+    upper_line[0] = '\0';
+    line_number = 1;
+    directive_count = 0;
+    platform::close_text_output(current_output);
+    current_segment = 0;
+    output_failed = false;
+}
+
+}  // namespace tarvold

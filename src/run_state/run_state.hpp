@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/text_reader.hpp"
+#include "platform/text_writer.hpp"
+
+// The state of the one run that each invocation makes. Every text is a byte
+// string ended by its first zero byte; a bound counts characters without it.
+namespace tarvold {
+
+// Longest argument taken whole: a platform path can be far longer than a DOS
+// command line allows, and no name is ever cut.
+constexpr std::size_t ARGUMENT_LIMIT = 4095;
+
+// A line as read holds at most this many characters, its line end included.
+constexpr std::size_t LINE_LIMIT = 255;
+
+extern char template_name[ARGUMENT_LIMIT + 1];  // template data file's name as typed; set_up_run
+extern platform::TextReader template_file;  // the template data file while it is read; main_entry
+extern char base_path[ARGUMENT_LIMIT + 1];  // first argument as typed; set_up_run
+extern char replacement_text[ARGUMENT_LIMIT +
+                             1];  // copy of base_path put in place of each marker; set_up_run
+extern char line_buffer[LINE_LIMIT + 1];  // line, or piece of a line, read last; read_template_line
+extern char
+    upper_line[LINE_LIMIT + 1];  // line_buffer upper-cased for directive recognition; process_line
+extern std::uint32_t line_number;     // 1-based number of the line being processed; main_entry
+extern std::int32_t directive_count;  // directive lines met so far; process_line
+extern platform::TextWriter
+    current_output;          // output file of the open segment, or none; handle_directive
+extern int current_segment;  // segment_table row opened last; handle_directive
+extern bool
+    output_failed;  // an output file could not be created or written; ends the run with status 1
+
+// Puts every global back to its value at the start of a run.
+void reset_run_state();
+
+}  // namespace tarvold

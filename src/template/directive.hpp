@@ -1,0 +1,18 @@
+#pragma once
+
+#include "template/segment_table.hpp"
+
+namespace tarvold {
+
+// Gives the index of the first segment_table row, tried in index order,
+// whose directive text occurs anywhere in `upper` (an upper-cased line), or
+// SEGMENT_COUNT when the line holds none: a text line.
+int find_directive(const char* upper);
+
+// Reads the extension of a "$BEGIN ." line from `upper`: the run of letters
+// and digits directly after the first "$BEGIN .". Gives false for a run of
+// four or more, an illegal directive; otherwise stores in `extension` the
+// dot, the run and blanks up to four characters.
+bool take_user_extension(const char* upper, char (&extension)[EXTENSION_WIDTH + 1]);
+
+}  // namespace tarvold

@@ -1,0 +1,109 @@
+#include "template/segment_switching.hpp"
+
+#include <cstdint>
+
+#include "platform/console.hpp"
+#include "platform/text_writer.hpp"
+#include "run_state/run_state.hpp"
+#include "template/directive.hpp"
+#include "template/output_file_name.hpp"
+#include "template/segment_table.hpp"
+
+namespace tarvold {
+namespace {
+
+using platform::console_print;
+
+// Creates (or empties) the file of `row` and makes it the open segment.
+// "Opening file : %s   " is printed whether or not the file could be created.
+void
+begin_segment(int row)
+{
+    char file_name[OUTPUT_NAME_LIMIT + 1];
+    form_output_file_name(segment_table[row], file_name);
+    const bool opened = platform::open_text_output(current_output, file_name);
+    current_segment = row;
+    console_print("Opening file : %s   ", segment_table[row].output_name);
+    if (!opened) {
+        console_print("\nError: couldn't create output file %s!\n", segment_table[row].output_name);
+        output_failed = true;
+    }
+}
+
+void
+begin_named_segment(int index)
+{
+    if (platform::is_open(current_output)) {
+        platform::close_text_output(current_output);
+        console_print("\nWarning: %s found (line %u), causing closing of %s\n",
+                      segment_table[index].directive,
+                      line_number,
+                      segment_table[current_segment].output_name);
+    }
+    begin_segment(index);
+}
+
+void
+begin_user_segment()
+{
+    char user_extension[EXTENSION_WIDTH + 1];
+    if (!take_user_extension(upper_line, user_extension)) {
+        console_print("Warning: Illegal directive found on line %d\n",
+                      static_cast<int>(line_number));
+        return;
+    }
+    if (platform::is_open(current_output)) {
+        end_segment();
+    }
+    SegmentEntry& row = segment_table[SEG_USER];
+    const std::size_t length = upper_case_copy(row.output_name, replacement_text);
+    for (std::size_t i = 0; i <= EXTENSION_WIDTH; ++i) {
+        row.output_name[length + i] = user_extension[i];
+    }
+    begin_segment(SEG_USER);
+}
+
+}  // namespace
+
+void
+end_segment()
+{
+    platform::close_text_output(current_output);
+    console_print("Closing %s\n", segment_table[current_segment].output_name);
+}
+
+void
+handle_directive(int index)
+{
+    if (index == SEG_USER) {
+        begin_user_segment();
+    } else if (index == SEG_END) {
+        if (platform::is_open(current_output)) {
+            end_segment();
+        } else {
+            console_print("\nWarning: $END (line %u) without previous $BEGIN.\n", line_number);
+        }
+    } else {
+        begin_named_segment(index);
+    }
+}
+
+void
+process_line()
+{
+    upper_case_copy(upper_line, line_buffer);
+    const int row = find_directive(upper_line);
+    if (row != SEGMENT_COUNT) {
+        handle_directive(row);
+        // A count that would pass the largest signed 32-bit value stays there.
+        if (directive_count < INT32_MAX) {
+            ++directive_count;
+        }
+        return;
+    }
+    if (platform::is_open(current_output)) {
+        // The text lines of a segment are written here.
+    }
+}
+
+}  // namespace tarvold

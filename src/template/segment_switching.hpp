@@ -1,0 +1,18 @@
+#pragma once
+
+namespace tarvold {
+
+// Handles the line in line_buffer: a directive line goes to handle_directive
+// and is counted in directive_count; a text line is written to the open
+// segment's file, or dropped when none is open. Reads line_number.
+void process_line();
+
+// Acts on a directive line of segment_table row `index`: begins a segment,
+// ends the open one, or warns. Changes current_output and current_segment.
+void handle_directive(int index);
+
+// Closes the open segment's file and prints "Closing %s\n" with its name.
+// Only while current_output is open.
+void end_segment();
+
+}  // namespace tarvold

@@ -1,0 +1,39 @@
+#include "template/segment_table.hpp"
+
+#include <cstring>
+
+namespace tarvold {
+
+SegmentEntry segment_table[SEGMENT_COUNT] = {
+    {"$BEGIN .", ".   ", ""},
+    {"$BEGIN C", ".C  ", ""},
+    {"$BEGIN HDR", ".H  ", ""},
+    {"$BEGIN DEF", ".DEF", ""},
+    {"$BEGIN MAK", ".   ", ""},
+    {"$BEGIN RC", ".RC ", ""},
+    {"$END", "", ""},
+};
+
+std::size_t
+upper_case_copy(char* upper, const char* text)
+{
+    std::size_t i = 0;
+    for (; text[i] != '\0'; ++i) {
+        const char c = text[i];
+        // Only a to z change: bytes of 128 and above are no letters here.
+        upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    upper[i] = '\0';
+    return i;
+}
+
+void
+build_output_names()
+{
+    for (SegmentEntry& row : segment_table) {
+        const std::size_t length = upper_case_copy(row.output_name, replacement_text);
+        std::memcpy(row.output_name + length, row.extension, std::strlen(row.extension) + 1);
+    }
+}
+
+}  // namespace tarvold
