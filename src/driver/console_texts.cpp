@@ -1,12 +1,12 @@
 #include "driver/console_texts.hpp"
 
 #include "platform/console.hpp"
+#include "template/line_output.hpp"
 
 namespace tarvold {
 namespace {
 
 constexpr const char* VERSION_TEXT = "2.0";
-constexpr const char* MARKER_TEXT = "%%APP";
 
 }  // namespace
 
@@ -35,7 +35,7 @@ print_usage()
     console_print("\n\t$BEGIN .???    - start .??? file (user-defined extension)");
     console_print("\n\t$END           - ends any of the above segments\n");
     console_print("\nNotes: Any $BEGIN directive also ends any previous segment.\n");
-    console_print("       Use %s to mark fields to be replaced with basefn.\n", MARKER_TEXT);
+    console_print("       Use %s to mark fields to be replaced with basefn.\n", marker);
 }
 
 }  // namespace tarvold

@@ -8,6 +8,7 @@
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
 #include "run_state/run_state.hpp"
+#include "template/line_output.hpp"
 #include "template/segment_switching.hpp"
 #include "template/segment_table.hpp"
 
@@ -88,6 +89,9 @@ set_up_run(int argc, char** argv)
     }
     std::memcpy(replacement_text, base_path, std::strlen(base_path) + 1);
     build_output_names();
+    // Sized once for the longest line this base path can make: no line is
+    // ever cut, and nothing is allocated per line.
+    output_line.assign(output_line_size(std::strlen(replacement_text)), '\0');
     return true;
 }
 

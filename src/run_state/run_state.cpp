@@ -8,6 +8,7 @@ char base_path[ARGUMENT_LIMIT + 1] = "";
 char replacement_text[ARGUMENT_LIMIT + 1] = "";
 char line_buffer[LINE_LIMIT + 1] = "";
 char upper_line[LINE_LIMIT + 1] = "";
+std::vector<char> output_line;
 std::uint32_t line_number = 1;
 std::int32_t directive_count = 0;
 platform::TextWriter current_output;
@@ -23,6 +24,7 @@ reset_run_state()
     replacement_text[0] = '\0';
     line_buffer[0] = '\0';
     upper_line[0] = '\0';
+    output_line.clear();
     line_number = 1;
     directive_count = 0;
     platform::close_text_output(current_output);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
@@ -25,6 +26,7 @@ extern char replacement_text[ARGUMENT_LIMIT +
 extern char line_buffer[LINE_LIMIT + 1];  // line, or piece of a line, read last; read_template_line
 extern char
     upper_line[LINE_LIMIT + 1];  // line_buffer upper-cased for directive recognition; process_line
+extern std::vector<char> output_line;             // line_buffer with its markers replaced; sized by set_up_run
 extern std::uint32_t line_number;     // 1-based number of the line being processed; main_entry
 extern std::int32_t directive_count;  // directive lines met so far; process_line
 extern platform::TextWriter

@@ -6,6 +6,7 @@
 #include "platform/text_writer.hpp"
 #include "run_state/run_state.hpp"
 #include "template/directive.hpp"
+#include "template/line_output.hpp"
 #include "template/output_file_name.hpp"
 #include "template/segment_table.hpp"
 
@@ -13,6 +14,23 @@ namespace tarvold {
 namespace {
 
 using platform::console_print;
+
+// Closes the open segment's file. Gives false when a write to it, or the
+// close, failed: the caller reports it after the message of the closing.
+bool
+close_segment_file()
+{
+    return platform::close_text_output(current_output);
+}
+
+void
+report_write_failure(bool written, int row)
+{
+    if (!written) {
+        console_print("Error: couldn't write output file %s!\n", segment_table[row].output_name);
+        output_failed = true;
+    }
+}
 
 // Creates (or empties) the file of `row` and makes it the open segment.
 // "Opening file : %s   " is printed whether or not the file could be created.
@@ -34,11 +52,12 @@ void
 begin_named_segment(int index)
 {
     if (platform::is_open(current_output)) {
-        platform::close_text_output(current_output);
+        const bool written = close_segment_file();
         console_print("\nWarning: %s found (line %u), causing closing of %s\n",
                       segment_table[index].directive,
                       line_number,
                       segment_table[current_segment].output_name);
+        report_write_failure(written, current_segment);
     }
     begin_segment(index);
 }
@@ -68,8 +87,9 @@ begin_user_segment()
 void
 end_segment()
 {
-    platform::close_text_output(current_output);
+    const bool written = close_segment_file();
     console_print("Closing %s\n", segment_table[current_segment].output_name);
+    report_write_failure(written, current_segment);
 }
 
 void
@@ -102,7 +122,8 @@ process_line()
         return;
     }
     if (platform::is_open(current_output)) {
-        // The text lines of a segment are written here.
+        substitute_marker(output_line.data(), line_buffer, marker, replacement_text);
+        write_output_line(output_line.data(), current_output);
     }
 }
 

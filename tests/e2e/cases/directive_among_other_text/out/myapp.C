@@ -1,0 +1,3 @@
+$BEGIN  HDR
+$BEGIN	HDR
+textlast
