@@ -8,6 +8,7 @@
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
 #include "run_state/run_state.hpp"
+#include "target/output_target.hpp"
 #include "template/line_output.hpp"
 #include "template/segment_switching.hpp"
 #include "template/segment_table.hpp"
@@ -85,6 +86,9 @@ set_up_run(int argc, char** argv)
     }
     if (!copy_argument(base_path, argv[1])) {
         console_print("Error: Output filename too long!\n");
+        return false;
+    }
+    if (!prepare_output_target()) {
         return false;
     }
     std::memcpy(replacement_text, base_path, std::strlen(base_path) + 1);

@@ -1,0 +1,56 @@
+#include "target/split_path.hpp"
+
+#include <cstring>
+
+namespace tarvold {
+namespace {
+
+bool
+is_separator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// Copies the `length` characters at `text` into `part`, cut to `limit`.
+void
+store_part(char* part, std::size_t limit, const char* text, std::size_t length)
+{
+    const std::size_t kept = length < limit ? length : limit;
+    std::memcpy(part, text, kept);
+    part[kept] = '\0';
+}
+
+}  // namespace
+
+void
+split_path(const char* path, PathParts& parts)
+{
+    const std::size_t path_length = std::strlen(path);
+    const bool has_drive = path_length >= 2 && path[1] == ':';
+    store_part(parts.drive_part, DRIVE_LIMIT, path, has_drive ? 2 : 0);
+
+    const char* rest = has_drive ? path + 2 : path;
+    const char* name_start = rest;
+    const char* last_dot = nullptr;
+    for (const char* c = rest; *c != '\0'; ++c) {
+        if (is_separator(*c)) {
+            name_start = c + 1;
+        } else if (*c == '.') {
+            last_dot = c;
+        }
+    }
+    store_part(parts.dir_part, ARGUMENT_LIMIT, rest, static_cast<std::size_t>(name_start - rest));
+
+    const char* name_end = path + path_length;
+    if (last_dot != nullptr && last_dot >= name_start) {
+        store_part(parts.ext_part, EXT_PART_LIMIT, last_dot,
+                   static_cast<std::size_t>(name_end - last_dot));
+        name_end = last_dot;
+    } else {
+        parts.ext_part[0] = '\0';
+    }
+    store_part(parts.name_part, NAME_PART_LIMIT, name_start,
+               static_cast<std::size_t>(name_end - name_start));
+}
+
+}  // namespace tarvold

@@ -1,0 +1,1 @@
+C:NEW\APP
