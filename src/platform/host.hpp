@@ -1,7 +1,12 @@
 #pragma once
 
-// The one place where the hosts differ: what the file system takes as a
-// separator. Everything else of the layer is written once for both.
+#include <cstdio>
+
+#include "platform/file_probe.hpp"
+
+// What the hosts do differently, and nothing else: host_posix.cpp or
+// host_windows.cpp defines it, chosen by the build. Every name given here is
+// native already (see to_native_name). None of these ever waits on a FIFO.
 namespace tarvold::platform {
 
 #if defined(_WIN32)
@@ -9,5 +14,23 @@ constexpr bool HOST_TAKES_BACKSLASH = true;
 #else
 constexpr bool HOST_TAKES_BACKSLASH = false;
 #endif
+
+// Opens a file for binary reading. Gives nullptr when it cannot, and for a
+// directory, which reads as no file at all on DOS.
+std::FILE*
+host_open_for_reading(const char* native);
+
+// Opens a file for binary writing: creates it, or empties it.
+std::FILE*
+host_open_for_writing(const char* native);
+
+// Opens an existing file for writing without creating or truncating it, and
+// closes it again.
+OpenOutcome
+host_open_existing(const char* native);
+
+// Creates a new, empty file and closes it; fails for any name that exists.
+bool
+host_create_new(const char* native);
 
 }  // namespace tarvold::platform

@@ -1,8 +1,6 @@
 #include "platform/text_reader.hpp"
 
-#include <filesystem>
-#include <system_error>
-
+#include "platform/host.hpp"
 #include "platform/native_name.hpp"
 
 namespace tarvold::platform {
@@ -48,13 +46,7 @@ open_text_input(TextReader& reader, const char* name)
     if (!to_native_name(name, native)) {
         return false;
     }
-    // Opening a directory for reading succeeds on POSIX; here it is a file
-    // that cannot be opened, as on DOS.
-    std::error_code error;
-    if (std::filesystem::is_directory(native, error)) {
-        return false;
-    }
-    reader.stream = std::fopen(native, "rb");
+    reader.stream = host_open_for_reading(native);
     return reader.stream != nullptr;
 }
 

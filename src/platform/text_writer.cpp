@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/host.hpp"
 #include "platform/native_name.hpp"
 
 namespace tarvold::platform {
@@ -15,7 +16,7 @@ open_text_output(TextWriter& writer, const char* name)
     if (!to_native_name(name, native)) {
         return false;
     }
-    writer.stream = std::fopen(native, "wb");
+    writer.stream = host_open_for_writing(native);
     return writer.stream != nullptr;
 }
 

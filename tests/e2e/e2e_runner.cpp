@@ -8,7 +8,8 @@
 //   args    the arguments, each ended by a line feed (absent: none)
 //   in/     files copied into the working folder before the run
 //   setup   optional shell script run in the working folder before the run,
-//           for what a checkout cannot hold (links, FIFOs, long names)
+//           for what a checkout cannot hold (links, FIFOs, large inputs made
+//           with "$E2E_BYTES", see e2e_bytes.cpp)
 //   stdout  the console bytes expected after the banner
 //   out/    files expected after the run, over what was there before it; a
 //           folder holding only .gitkeep stands for an empty folder

@@ -1,0 +1,84 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host.hpp"
+
+namespace tarvold::platform {
+namespace {
+
+constexpr int OPEN_FLAGS = O_NOCTTY | O_CLOEXEC;
+
+// Opens with O_NONBLOCK, so that a FIFO is answered at once (a FIFO without
+// a writer reads as empty, one without a reader cannot be written), then
+// makes reads and writes block as usual.
+int
+open_without_waiting(const char* native, int flags)
+{
+    const int file = open(native, flags | O_NONBLOCK | OPEN_FLAGS, 0666);
+    if (file >= 0) {
+        fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
+    }
+    return file;
+}
+
+std::FILE*
+stream_of(int file, const char* mode)
+{
+    if (file < 0) {
+        return nullptr;
+    }
+    std::FILE* stream = fdopen(file, mode);
+    if (stream == nullptr) {
+        close(file);
+    }
+    return stream;
+}
+
+}  // namespace
+
+std::FILE*
+host_open_for_reading(const char* native)
+{
+    const int file = open_without_waiting(native, O_RDONLY);
+    struct stat status {};
+    if (file >= 0 && (fstat(file, &status) != 0 || S_ISDIR(status.st_mode))) {
+        close(file);
+        return nullptr;
+    }
+    return stream_of(file, "rb");
+}
+
+std::FILE*
+host_open_for_writing(const char* native)
+{
+    return stream_of(open_without_waiting(native, O_WRONLY | O_CREAT | O_TRUNC), "wb");
+}
+
+OpenOutcome
+host_open_existing(const char* native)
+{
+    const int file = open(native, O_WRONLY | O_NONBLOCK | OPEN_FLAGS);
+    if (file < 0) {
+        return errno == ENOENT ? OpenOutcome::MISSING : OpenOutcome::FAILED;
+    }
+    close(file);
+    return OpenOutcome::OPENED;
+}
+
+bool
+host_create_new(const char* native)
+{
+    // O_EXCL never opens what exists, a symbolic link to a missing place
+    // included.
+    const int file = open(native, O_WRONLY | O_CREAT | O_EXCL | OPEN_FLAGS, 0666);
+    if (file < 0) {
+        return false;
+    }
+    close(file);
+    return true;
+}
+
+}  // namespace tarvold::platform
