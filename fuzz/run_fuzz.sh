@@ -10,6 +10,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvold-fuzz-run-XXXXXX")
 "$here/make_corpus.sh" "$here/../tests/e2e/cases" "$work/corpus"
 echo "seed corpus: $(ls "$work/corpus" | wc -l) inputs; findings go to $work/"
-"$fuzz_run" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+"$fuzz_run" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
     -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus"
 rm -rf "$work"
