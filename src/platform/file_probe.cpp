@@ -1,8 +1,6 @@
 #include "platform/file_probe.hpp"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/host.hpp"
 #include "platform/native_name.hpp"
@@ -36,13 +34,7 @@ bool
 create_directory(const char* name)
 {
     char native[NAME_LIMIT + 1];
-    if (!to_native_name(name, native)) {
-        return false;
-    }
-    std::error_code error;
-    // create_directory gives false, without an error, for a directory that
-    // exists already; that is a failure here.
-    return std::filesystem::create_directory(native, error) && !error;
+    return to_native_name(name, native) && host_create_directory(native);
 }
 
 }  // namespace tarvold::platform

@@ -15,6 +15,10 @@ constexpr bool HOST_TAKES_BACKSLASH = true;
 constexpr bool HOST_TAKES_BACKSLASH = false;
 #endif
 
+// Makes standard output take bytes as they are, with no translation.
+void
+host_prepare_console();
+
 // Opens a file for binary reading. Gives nullptr when it cannot, and for a
 // directory, which reads as no file at all on DOS.
 std::FILE*
@@ -32,5 +36,9 @@ host_open_existing(const char* native);
 // Creates a new, empty file and closes it; fails for any name that exists.
 bool
 host_create_new(const char* native);
+
+// Creates one directory; its parent must exist, and it must not.
+bool
+host_create_directory(const char* native);
 
 }  // namespace tarvold::platform

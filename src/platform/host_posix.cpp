@@ -39,6 +39,12 @@ stream_of(int file, const char* mode)
 
 }  // namespace
 
+void
+host_prepare_console()
+{
+    // Standard output takes bytes as they are on POSIX.
+}
+
 std::FILE*
 host_open_for_reading(const char* native)
 {
@@ -66,6 +72,12 @@ host_open_existing(const char* native)
     }
     close(file);
     return OpenOutcome::OPENED;
+}
+
+bool
+host_create_directory(const char* native)
+{
+    return mkdir(native, 0777) == 0;
 }
 
 bool

@@ -23,7 +23,10 @@ open_text_output(TextWriter& writer, const char* name)
 TextWriter&
 console()
 {
-    static TextWriter standard_output{stdout, false};
+    static TextWriter standard_output = [] {
+        host_prepare_console();
+        return TextWriter{stdout, false};
+    }();
     return standard_output;
 }
 
@@ -64,6 +67,9 @@ close_text_output(TextWriter& writer)
     if (writer.stream == nullptr) {
         return true;
     }
+    // Flushed on its own first: some C runtimes lose a failed flush inside
+    // fclose and report the close as a success.
+    flush_text_output(writer);
     if (std::fclose(writer.stream) != 0) {
         writer.write_failed = true;
     }

@@ -1,9 +1,9 @@
 // Runs one end-to-end case of the program in a fresh working folder:
 //
-//   e2e_runner BANNER CASE_DIR COMMAND...
+//   e2e_runner [--host windows] BANNER CASE_DIR COMMAND...
 //
 // BANNER holds the console bytes that every run prints first; COMMAND is the
-// program, with any command put before it. A case folder holds:
+// program, with any command put before it (such as wine). A case folder holds:
 //   case    what the case shows, in free text, and a line "status: N"
 //   args    the arguments, each ended by a line feed (absent: none)
 //   in/     files copied into the working folder before the run
@@ -16,6 +16,11 @@
 // The case passes when the console bytes, the exit status, an empty standard
 // error and the whole working folder are as expected. Every entry that out/
 // does not name must be left as it was, bytes and modification time.
+//
+// With --host windows the program is the Windows build. Where its result
+// differs, the case says why and gives it: a line "windows status: N", and
+// stdout.windows and out.windows/ in place of stdout and out/. A line
+// "skip on windows: REASON" skips the case there (exit status 77).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -228,17 +233,36 @@ read_arguments(const fs::path& args_file)
     return arguments;
 }
 
-int
-expected_status(const fs::path& case_file)
+// Gives the text after `key` on the first line of the case file that
+// begins with it, or nullptr.
+const std::string*
+case_line(const std::vector<std::string>& lines, const std::string& key)
 {
-    std::istringstream in(read_file(case_file));
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("status: ", 0) == 0) {
-            return std::atoi(line.c_str() + 8);
+    for (const std::string& line : lines) {
+        if (line.rfind(key, 0) == 0) {
+            return &line;
         }
     }
-    fail("the case file has no line \"status: N\"");
-    return -1;
+    return nullptr;
+}
+
+std::vector<std::string>
+read_lines(const fs::path& file)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(read_file(file));
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The file or folder `name` of the case, or its host's own when it has one.
+fs::path
+for_host(const fs::path& case_dir, const std::string& name, const std::string& host)
+{
+    const fs::path own = case_dir / (name + "." + host);
+    return !host.empty() && fs::exists(own) ? own : case_dir / name;
 }
 
 void
@@ -316,8 +340,14 @@ run_program(const std::vector<std::string>& command, const fs::path& work, const
 int
 main(int argc, char** argv)
 {
+    std::string host;
+    if (argc > 2 && std::string(argv[1]) == "--host") {
+        host = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 4) {
-        std::cerr << "usage: e2e_runner BANNER CASE_DIR COMMAND...\n";
+        std::cerr << "usage: e2e_runner [--host windows] BANNER CASE_DIR COMMAND...\n";
         return 2;
     }
     const fs::path banner = argv[1];
@@ -326,7 +356,26 @@ main(int argc, char** argv)
     for (const std::string& argument : read_arguments(case_dir / "args")) {
         command.push_back(argument);
     }
-    const int want_status = expected_status(case_dir / "case");
+    const std::vector<std::string> case_text = read_lines(case_dir / "case");
+    if (!host.empty()) {
+        if (const std::string* skip = case_line(case_text, "skip on " + host + ": ")) {
+            std::cout << "SKIP: " << skip->substr(9 + host.size()) << '\n';
+            return 77;
+        }
+    }
+    const std::string* status_line = nullptr;
+    if (!host.empty()) {
+        status_line = case_line(case_text, host + " status: ");
+    }
+    const std::size_t status_at = status_line != nullptr ? host.size() + 9 : 8;
+    if (status_line == nullptr) {
+        status_line = case_line(case_text, "status: ");
+    }
+    if (status_line == nullptr) {
+        std::cerr << "the case file has no line \"status: N\"\n";
+        return 2;
+    }
+    const int want_status = std::atoi(status_line->c_str() + status_at);
 
     std::string scratch_template = (fs::temp_directory_path() / "tarvold-e2e-XXXXXX").string();
     if (mkdtemp(scratch_template.data()) == nullptr) {
@@ -352,10 +401,10 @@ main(int argc, char** argv)
              std::to_string(want_status));
     }
     compare_bytes("the console",
-                  read_file(banner) + read_file(case_dir / "stdout"),
+                  read_file(banner) + read_file(for_host(case_dir, "stdout", host)),
                   read_file(caught / "stdout"));
     compare_bytes("standard error", "", read_file(caught / "stderr"));
-    compare_trees(expected_tree(before, case_dir / "out"), snapshot(work));
+    compare_trees(expected_tree(before, for_host(case_dir, "out", host)), snapshot(work));
 
     if (failed) {
         std::cout << "working folder kept: " << work.string() << '\n';

@@ -1,0 +1,88 @@
+#include <direct.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/host.hpp"
+
+namespace tarvold::platform {
+namespace {
+
+// The file API without the long-path prefix takes names shorter than
+// MAX_PATH; a longer one fails in every operation alike, so that the probe
+// never makes a file that it could not delete again.
+bool
+too_long(const char* native)
+{
+    return std::strlen(native) >= MAX_PATH;
+}
+
+bool
+is_directory(const char* native)
+{
+    const DWORD attributes = GetFileAttributesA(native);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+void
+host_prepare_console()
+{
+    // The text-mode translation is ours: the C runtime must add no CR.
+    _setmode(_fileno(stdout), _O_BINARY);
+}
+
+std::FILE*
+host_open_for_reading(const char* native)
+{
+    return too_long(native) || is_directory(native) ? nullptr : std::fopen(native, "rb");
+}
+
+std::FILE*
+host_open_for_writing(const char* native)
+{
+    return too_long(native) ? nullptr : std::fopen(native, "wb");
+}
+
+OpenOutcome
+host_open_existing(const char* native)
+{
+    if (too_long(native)) {
+        return OpenOutcome::FAILED;
+    }
+    const int file = _open(native, _O_WRONLY | _O_BINARY);
+    if (file < 0) {
+        return errno == ENOENT ? OpenOutcome::MISSING : OpenOutcome::FAILED;
+    }
+    _close(file);
+    return OpenOutcome::OPENED;
+}
+
+bool
+host_create_new(const char* native)
+{
+    if (too_long(native)) {
+        return false;
+    }
+    // A true exclusive create: fopen's "x" is not honoured by this runtime.
+    const int file =
+        _open(native, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (file < 0) {
+        return false;
+    }
+    _close(file);
+    return true;
+}
+
+bool
+host_create_directory(const char* native)
+{
+    return !too_long(native) && _mkdir(native) == 0;
+}
+
+}  // namespace tarvold::platform

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Cross-builds tarvold.exe, runs the end-to-end suite on it under Wine, and
+# starts the generated sample program under Wine in a virtual display. Uses
+# a throwaway Wine prefix and keeps its wineserver alive meanwhile, so that
+# each run of the program takes milliseconds instead of a second.
+#
+#   tests/wine/run_all.sh        (from the top of the repository)
+set -eu
+cd "$(dirname "$0")/../.."
+
+cmake --preset windows
+cmake --build --preset windows
+
+WINEDEBUG=-all
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tarvold-wine-XXXXXX")/prefix
+export WINEDEBUG WINEPREFIX
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$(dirname "$WINEPREFIX")"' EXIT
+mkdir -p "$WINEPREFIX"
+wineserver -p
+wineboot -i > /dev/null 2>&1
+
+cmake --preset wine
+cmake --build --preset wine
+ctest --preset wine
+
+tests/wine/sample_runs.sh "$PWD/build/windows/tarvold.exe" "$PWD/samples/win32/TARVOLD.DAT" \
+    "$PWD/build/wine/sample-window.png"
