@@ -1,6 +1,6 @@
-#include "driver/conventional_option.hpp"
-
 #include <gtest/gtest.h>
+
+#include "driver/conventional_option.hpp"
 
 namespace tarvold {
 namespace {

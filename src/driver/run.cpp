@@ -102,7 +102,12 @@ set_up_run(int argc, char** argv)
 bool
 read_template_line()
 {
-    return platform::read_text_line(template_file, line_buffer, LINE_LIMIT) != 0;
+    const std::size_t length = platform::read_text_line(template_file, line_buffer, LINE_LIMIT);
+    if (length == 0) {
+        return false;
+    }
+    line_length = length;
+    return true;
 }
 
 int
@@ -131,7 +136,12 @@ main_entry(int argc, char** argv)
         return finish_run(1);
     }
     console_print("Template file: %s\n", template_name);
-    while (read_template_line()) {
+    for (;;) {
+        // Lines that need nothing but copying go through many at a time.
+        line_number += pass_plain_lines();
+        if (!read_template_line()) {
+            break;
+        }
         process_line();
         ++line_number;
     }

@@ -38,6 +38,8 @@ console_print(const char* format, ...)
         write_text(console(), long_message.data(), size);
     }
     va_end(again);
+    // Messages reach standard output as they are printed, in their order.
+    hand_over_text(console());
 }
 
 bool

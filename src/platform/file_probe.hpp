@@ -8,21 +8,17 @@ enum class OpenOutcome { OPENED, MISSING, FAILED };
 // truncating it, and closes it again at once, unchanged. Tells a missing
 // file apart from every other failure. Never waits: a FIFO without a reader
 // is a failure, not a wait.
-OpenOutcome
-open_existing_file(const char* name);
+OpenOutcome open_existing_file(const char* name);
 
 // Creates `name` as a new, empty file and closes it. Gives false when it
 // cannot, a file of that name existing already included.
-bool
-create_new_file(const char* name);
+bool create_new_file(const char* name);
 
 // Deletes the file `name`; a failure is not told.
-void
-delete_file(const char* name);
+void delete_file(const char* name);
 
 // Creates the one directory `name`; its parent must exist. Gives false when
 // it cannot, a directory of that name existing already included.
-bool
-create_directory(const char* name);
+bool create_directory(const char* name);
 
 }  // namespace tarvold::platform

@@ -1,5 +1,8 @@
 #include "platform/text_reader.hpp"
 
+#include <cstring>
+
+#include "platform/byte_scan.hpp"
 #include "platform/host.hpp"
 #include "platform/native_name.hpp"
 
@@ -36,6 +39,38 @@ refill(TextReader& reader)
     return true;
 }
 
+// Takes the common line at once: one that ends in LF or CR LF within the
+// block, whose text after the translation fits `limit`, and which holds no
+// lone CR and no Ctrl-Z. Gives 0, taking nothing, for any other line.
+std::size_t
+take_plain_line(TextReader& reader, char* line, std::size_t limit)
+{
+    const unsigned char* start = reader.block + reader.next;
+    const std::size_t available = reader.end - reader.next;
+    // A line of `limit` characters has its CR at most `limit` bytes on.
+    static const char TEXT_MODE_BYTES[] = {'\n', '\r', static_cast<char>(CTRL_Z)};
+    const std::size_t body = find_any_of(reinterpret_cast<const char*>(start),
+                                         available < limit ? available : limit,
+                                         TEXT_MODE_BYTES);
+    std::size_t taken = body + 1;
+    if (body == available || body + 1 > limit) {
+        return 0;
+    }
+    if (start[body] == '\r') {
+        if (body + 1 == available || start[body + 1] != '\n') {
+            return 0;
+        }
+        ++taken;
+    } else if (start[body] != '\n') {
+        return 0;
+    }
+    std::memcpy(line, start, body);
+    line[body] = '\n';
+    line[body + 1] = '\0';
+    reader.next += taken;
+    return body + 1;
+}
+
 }  // namespace
 
 bool
@@ -47,12 +82,21 @@ open_text_input(TextReader& reader, const char* name)
         return false;
     }
     reader.stream = host_open_for_reading(native);
-    return reader.stream != nullptr;
+    if (reader.stream == nullptr) {
+        return false;
+    }
+    // The reader keeps its own block: no second buffer in between.
+    std::setvbuf(reader.stream, nullptr, _IONBF, 0);
+    return true;
 }
 
 std::size_t
 read_text_line(TextReader& reader, char* line, std::size_t limit)
 {
+    if (const std::size_t taken = take_plain_line(reader, line, limit)) {
+        return taken;
+    }
+    // Every other line, byte by byte.
     std::size_t count = 0;
     while (count < limit) {
         if (reader.next == reader.end && !refill(reader)) {

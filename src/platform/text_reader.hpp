@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "platform/byte_scan.hpp"
+
 namespace tarvold::platform {
 
 // Size of one binary read from a text file.
@@ -11,12 +13,12 @@ constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 // A text file opened for reading under the DOS text-mode rules: binary reads
 // underneath, CR LF read as LF, a lone CR kept, Ctrl-Z the end of the text.
 struct TextReader {
-    std::FILE* stream = nullptr;                // none while no file is open
-    unsigned char block[READ_BLOCK_SIZE] = {};  // bytes read but not yet taken
-    std::size_t next = 0;                       // first byte of block not yet taken
-    std::size_t end = 0;                        // one past the last byte read into block
-    bool at_end = false;                        // end of file or Ctrl-Z met: nothing more comes
-    bool read_failed = false;                   // a read error ended the text
+    std::FILE* stream = nullptr;                               // none while no file is open
+    unsigned char block[READ_BLOCK_SIZE + SCAN_PADDING] = {};  // bytes read but not yet taken
+    std::size_t next = 0;                                      // first byte of block not yet taken
+    std::size_t end = 0;       // one past the last byte read into block
+    bool at_end = false;       // end of file or Ctrl-Z met: nothing more comes
+    bool read_failed = false;  // a read error ended the text
 };
 
 // Opens the file `name` (a name as the user typed it) for reading as text.

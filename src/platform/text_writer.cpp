@@ -6,27 +6,69 @@
 #include "platform/native_name.hpp"
 
 namespace tarvold::platform {
+namespace {
+
+void
+append(TextWriter& writer, const char* bytes, std::size_t length)
+{
+    while (length > 0) {
+        if (writer.used == WRITE_BLOCK_SIZE) {
+            hand_over_text(writer);
+        }
+        const std::size_t room = WRITE_BLOCK_SIZE - writer.used;
+        const std::size_t part = length < room ? length : room;
+        std::memcpy(writer.block + writer.used, bytes, part);
+        writer.used += part;
+        bytes += part;
+        length -= part;
+    }
+}
+
+}  // namespace
+
+void
+write_stored_text(TextWriter& writer, const char* bytes, std::size_t length)
+{
+    append(writer, bytes, length);
+}
+
+void
+hand_over_text(TextWriter& writer)
+{
+    if (writer.used != 0 &&
+        std::fwrite(writer.block, 1, writer.used, writer.stream) != writer.used) {
+        writer.write_failed = true;
+    }
+    writer.used = 0;
+}
 
 bool
 open_text_output(TextWriter& writer, const char* name)
 {
     writer.stream = nullptr;
     writer.write_failed = false;
+    writer.used = 0;
     char native[NAME_LIMIT + 1];
     if (!to_native_name(name, native)) {
         return false;
     }
     writer.stream = host_open_for_writing(native);
-    return writer.stream != nullptr;
+    if (writer.stream == nullptr) {
+        return false;
+    }
+    // The writer gathers whole blocks itself: no second buffer in between.
+    std::setvbuf(writer.stream, nullptr, _IONBF, 0);
+    return true;
 }
 
 TextWriter&
 console()
 {
-    static TextWriter standard_output = [] {
+    static TextWriter standard_output;
+    if (standard_output.stream == nullptr) {
         host_prepare_console();
-        return TextWriter{stdout, false};
-    }();
+        standard_output.stream = stdout;
+    }
     return standard_output;
 }
 
@@ -35,19 +77,34 @@ write_text(TextWriter& writer, const char* text, std::size_t length)
 {
     static const char CR_LF[2] = {'\r', '\n'};
     const char* end = text + length;
+    if (WRITE_BLOCK_SIZE - writer.used >= 2 * length) {
+        // Room for the text even if every byte were an LF: translate straight
+        // into the block.
+        char* out = writer.block + writer.used;
+        while (text < end) {
+            const void* found = std::memchr(text, '\n', static_cast<std::size_t>(end - text));
+            const char* line_end = found != nullptr ? static_cast<const char*>(found) : end;
+            const auto run = static_cast<std::size_t>(line_end - text);
+            std::memcpy(out, text, run);
+            out += run;
+            if (line_end == end) {
+                break;
+            }
+            *out++ = '\r';
+            *out++ = '\n';
+            text = line_end + 1;
+        }
+        writer.used = static_cast<std::size_t>(out - writer.block);
+        return;
+    }
     while (text < end) {
         const void* found = std::memchr(text, '\n', static_cast<std::size_t>(end - text));
         const char* line_end = found != nullptr ? static_cast<const char*>(found) : end;
-        const std::size_t run = static_cast<std::size_t>(line_end - text);
-        if (std::fwrite(text, 1, run, writer.stream) != run) {
-            writer.write_failed = true;
-        }
+        append(writer, text, static_cast<std::size_t>(line_end - text));
         if (line_end == end) {
             break;
         }
-        if (std::fwrite(CR_LF, 1, 2, writer.stream) != 2) {
-            writer.write_failed = true;
-        }
+        append(writer, CR_LF, 2);
         text = line_end + 1;
     }
 }
@@ -55,6 +112,7 @@ write_text(TextWriter& writer, const char* text, std::size_t length)
 bool
 flush_text_output(TextWriter& writer)
 {
+    hand_over_text(writer);
     if (std::fflush(writer.stream) != 0) {
         writer.write_failed = true;
     }

@@ -5,11 +5,17 @@
 
 namespace tarvold::platform {
 
+// Bytes that a writer gathers before it hands them to the file system.
+constexpr std::size_t WRITE_BLOCK_SIZE = 64 * 1024;
+
 // A file written in DOS text mode: each LF is stored as CR LF, every other
-// byte unchanged, and nothing is appended at close.
+// byte unchanged, and nothing is appended at close. The translated bytes are
+// gathered in the writer's own block and written a block at a time.
 struct TextWriter {
-    std::FILE* stream = nullptr;  // none while no file is open
-    bool write_failed = false;    // some byte written since the open was not accepted
+    std::FILE* stream = nullptr;        // none while no file is open
+    bool write_failed = false;          // some byte written since the open was not accepted
+    std::size_t used = 0;               // bytes of block not yet written
+    char block[WRITE_BLOCK_SIZE] = {};  // translated bytes waiting to be written
 };
 
 // Opens the file `name` (as the user typed it) for writing as text: creates
@@ -23,7 +29,15 @@ TextWriter& console();
 // Writes the `length` bytes of `text` through the LF to CR LF translation.
 void write_text(TextWriter& writer, const char* text, std::size_t length);
 
-// Writes out what is buffered. Gives false when any write so far failed.
+// Writes `length` bytes that are in their stored form already (each LF
+// behind a CR), as they are.
+void write_stored_text(TextWriter& writer, const char* bytes, std::size_t length);
+
+// Hands the gathered bytes to the stream, which buffers them as it does for
+// any write (standard output on a terminal shows them at its line end).
+void hand_over_text(TextWriter& writer);
+
+// Writes out what is gathered. Gives false when any write so far failed.
 bool flush_text_output(TextWriter& writer);
 
 // Closes the file if one is open; the writer is then none. Gives false when

@@ -8,7 +8,6 @@ namespace tarvold {
 // untouched when it exists and deleted again when the probe made it. Gives
 // false after printing the error line of a fatal error; current_output is
 // none either way.
-bool
-prepare_output_target();
+bool prepare_output_target();
 
 }  // namespace tarvold

@@ -43,13 +43,17 @@ split_path(const char* path, PathParts& parts)
 
     const char* name_end = path + path_length;
     if (last_dot != nullptr && last_dot >= name_start) {
-        store_part(parts.ext_part, EXT_PART_LIMIT, last_dot,
+        store_part(parts.ext_part,
+                   EXT_PART_LIMIT,
+                   last_dot,
                    static_cast<std::size_t>(name_end - last_dot));
         name_end = last_dot;
     } else {
         parts.ext_part[0] = '\0';
     }
-    store_part(parts.name_part, NAME_PART_LIMIT, name_start,
+    store_part(parts.name_part,
+               NAME_PART_LIMIT,
+               name_start,
                static_cast<std::size_t>(name_end - name_start));
 }
 

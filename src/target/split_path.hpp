@@ -22,7 +22,6 @@ struct PathParts {
 // Cuts `path` (at most ARGUMENT_LIMIT characters) into its drive, directory,
 // file name and extension. A backslash and a slash both separate; a dot in
 // a directory name starts no extension. Never fails.
-void
-split_path(const char* path, PathParts& parts);
+void split_path(const char* path, PathParts& parts);
 
 }  // namespace tarvold

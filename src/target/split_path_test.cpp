@@ -1,8 +1,8 @@
-#include "target/split_path.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "target/split_path.hpp"
 
 namespace tarvold {
 namespace {

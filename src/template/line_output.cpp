@@ -15,10 +15,13 @@ output_line_size(std::size_t replacement_length)
     return LINE_LIMIT + most_markers * growth + 1;
 }
 
-void
-substitute_marker(char* output, const char* source, const char* marker_text,
+std::size_t
+substitute_marker(char* output,
+                  const char* source,
+                  const char* marker_text,
                   const char* replacement)
 {
+    char* const output_start = output;
     const std::size_t marker_length = std::strlen(marker_text);
     const std::size_t replacement_length = std::strlen(replacement);
     const char* reading = source;
@@ -38,12 +41,13 @@ substitute_marker(char* output, const char* source, const char* marker_text,
         reading = found + marker_length;
     }
     *output = '\0';
+    return static_cast<std::size_t>(output - output_start);
 }
 
 void
-write_output_line(const char* text, platform::TextWriter& file)
+write_output_line(const char* text, std::size_t length, platform::TextWriter& file)
 {
-    platform::write_text(file, text, std::strlen(text));
+    platform::write_text(file, text, length);
 }
 
 }  // namespace tarvold

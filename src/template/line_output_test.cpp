@@ -1,11 +1,10 @@
-#include "template/line_output.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "run_state/run_state.hpp"
+#include "template/line_output.hpp"
 
 namespace tarvold {
 namespace {

@@ -1,8 +1,11 @@
 #include "template/segment_switching.hpp"
 
 #include <cstdint>
+#include <cstring>
 
+#include "platform/byte_scan.hpp"
 #include "platform/console.hpp"
+#include "platform/plain_lines.hpp"
 #include "platform/text_writer.hpp"
 #include "run_state/run_state.hpp"
 #include "template/directive.hpp"
@@ -82,6 +85,15 @@ begin_user_segment()
     begin_segment(SEG_USER);
 }
 
+// Upper-cases the line into upper_line and gives the row of the directive
+// it holds, or SEGMENT_COUNT.
+int
+find_directive_line()
+{
+    upper_case_copy(upper_line, line_buffer);
+    return find_directive(upper_line);
+}
+
 }  // namespace
 
 void
@@ -108,11 +120,31 @@ handle_directive(int index)
     }
 }
 
+std::uint32_t
+pass_plain_lines()
+{
+    platform::TextWriter* writer = platform::is_open(current_output) ? &current_output : nullptr;
+    return static_cast<std::uint32_t>(
+        platform::take_plain_lines(template_file, writer, LINE_LIMIT, '$', marker[0]));
+}
+
 void
 process_line()
 {
-    upper_case_copy(upper_line, line_buffer);
-    const int row = find_directive(upper_line);
+    // Every directive text begins with a dollar sign and the marker with a
+    // percent sign: a line with neither before the end of its text (its
+    // first NUL) goes out as read, if anywhere.
+    static const char LOOK_BYTES[] = {'$', '%', '\0'};
+    const std::size_t first = platform::find_any_of(line_buffer, line_length, LOOK_BYTES);
+    if (first == line_length || line_buffer[first] == '\0') {
+        if (platform::is_open(current_output)) {
+            write_output_line(line_buffer, first, current_output);
+        }
+        return;
+    }
+    const bool has_dollar =
+        line_buffer[first] == '$' || std::strchr(line_buffer + first, '$') != nullptr;
+    const int row = has_dollar ? find_directive_line() : SEGMENT_COUNT;
     if (row != SEGMENT_COUNT) {
         handle_directive(row);
         // A count that would pass the largest signed 32-bit value stays there.
@@ -122,8 +154,9 @@ process_line()
         return;
     }
     if (platform::is_open(current_output)) {
-        substitute_marker(output_line.data(), line_buffer, marker, replacement_text);
-        write_output_line(output_line.data(), current_output);
+        const std::size_t length =
+            substitute_marker(output_line.data(), line_buffer, marker, replacement_text);
+        write_output_line(output_line.data(), length, current_output);
     }
 }
 

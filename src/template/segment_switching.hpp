@@ -1,11 +1,19 @@
 #pragma once
 
+#include <cstdint>
+
 namespace tarvold {
 
 // Handles the line in line_buffer: a directive line goes to handle_directive
 // and is counted in directive_count; a text line is written to the open
 // segment's file, or dropped when none is open. Reads line_number.
 void process_line();
+
+// Takes the lines that can hold neither a directive nor a marker (no dollar
+// sign, no percent sign) straight from template_file, many at a time: each
+// is written to the open segment's file, or dropped when none is open, as
+// process_line would do with it. Gives the number of lines taken.
+std::uint32_t pass_plain_lines();
 
 // Acts on a directive line of segment_table row `index`: begins a segment,
 // ends the open one, or warns. Changes current_output and current_segment.

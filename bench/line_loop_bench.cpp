@@ -1,0 +1,130 @@
+// Nanoseconds per line of the line loop, on lines held in memory: each
+// benchmark puts one line in line_buffer and hands it to process_line over
+// and over, with the segment's output file on /dev/null.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/plain_lines.hpp"
+#include "platform/text_reader.hpp"
+#include "platform/text_writer.hpp"
+#include "run_state/run_state.hpp"
+#include "template/line_output.hpp"
+#include "template/segment_switching.hpp"
+#include "template/segment_table.hpp"
+
+namespace {
+
+using namespace tarvold;
+
+void
+set_up(const char* line)
+{
+    reset_run_state();
+    std::strcpy(replacement_text, "myapp");
+    build_output_names();
+    output_line.assign(output_line_size(std::strlen(replacement_text)), '\0');
+    platform::open_text_output(current_output, "/dev/null");
+    platform::console().stream = std::fopen("/dev/null", "wb");
+    std::strcpy(line_buffer, line);
+    line_length = std::strlen(line);
+}
+
+void
+run_lines(benchmark::State& state, const char* line)
+{
+    set_up(line);
+    for (auto _ : state) {
+        process_line();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(std::strlen(line)));
+}
+
+void
+PlainTextLine(benchmark::State& state)
+{
+    run_lines(state, "    int value = compute(buffer, count); if (value != 0) return;\n");
+}
+
+void
+MarkerLine(benchmark::State& state)
+{
+    run_lines(state, "    SetWindowTextA(window, \"%%APP\"); /* the %%APP window */\n");
+}
+
+void
+DollarTextLine(benchmark::State& state)
+{
+    // Holds a dollar sign, so it is searched for every directive, and is none.
+    run_lines(state, "    price = cost * 2; /* in $ per unit, no directive here */\n");
+}
+
+void
+DirectiveLine(benchmark::State& state)
+{
+    // An illegal directive: recognised, warned about on the console, counted.
+    run_lines(state, "$BEGIN .ABCD is an illegal user segment\n");
+}
+
+void
+ReadLine(benchmark::State& state)
+{
+    std::string block;
+    for (int i = 0; i < 4096; ++i) {
+        block += "    int value = compute(buffer, count); if (value != 0) return;\r\n";
+    }
+    std::FILE* file = std::tmpfile();
+    std::fwrite(block.data(), 1, block.size(), file);
+    static platform::TextReader reader;
+    char line[LINE_LIMIT + 1];
+    for (auto _ : state) {
+        if (platform::read_text_line(reader, line, LINE_LIMIT) == 0) {
+            state.PauseTiming();
+            platform::close_text_input(reader);
+            std::rewind(file);
+            reader.stream = file;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(line);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Lines that need nothing but copying, taken a block at a time: the cost per
+// line of the fast lane, written to /dev/null.
+void
+PlainLineRun(benchmark::State& state)
+{
+    static platform::TextReader reader;
+    std::size_t length = 0;
+    std::size_t lines = 0;
+    const std::string line = "    int value = compute(buffer, count); if (value != 0) return;\r\n";
+    while (length + line.size() <= platform::READ_BLOCK_SIZE) {
+        std::memcpy(reader.block + length, line.data(), line.size());
+        length += line.size();
+        ++lines;
+    }
+    set_up("");
+    for (auto _ : state) {
+        reader.next = 0;
+        reader.end = length;
+        benchmark::DoNotOptimize(
+            platform::take_plain_lines(reader, &current_output, LINE_LIMIT, '$', '%'));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(lines));
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(length));
+}
+
+}  // namespace
+
+BENCHMARK(PlainLineRun);
+BENCHMARK(PlainTextLine);
+BENCHMARK(MarkerLine);
+BENCHMARK(DollarTextLine);
+BENCHMARK(DirectiveLine);
+BENCHMARK(ReadLine);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Times the built tarvold against cat (the input copied to one file) and
+unix2dos (the same copy with LF -> CR LF) on generated templates, side by side
+and interleaved: a warm-up of each, then RUNS rounds of A B A B. Prints the
+median wall time of each command, the median of the ratios pair by pair, and
+the peak resident memory of each run.
+
+    bench/run_bench.py [--build DIR] [--runs N] [--sizes 12000,100000000,...]
+
+DIR is a build folder of the bench preset (default build/bench), holding
+tarvold and bench/make_template. Templates are made in a temporary folder
+and removed afterwards; nothing is kept.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def run(argv, cwd, stdout_path=None):
+    """Runs argv in cwd; gives (wall seconds, peak resident KB). The peak is
+    read by /usr/bin/time in a second run: a child of this interpreter would
+    count the interpreter's own memory, which it starts as a copy of."""
+    def once(command):
+        out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
+        start = time.perf_counter()
+        done = subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.PIPE)
+        wall = time.perf_counter() - start
+        if stdout_path:
+            out.close()
+        if done.returncode != 0:
+            sys.exit(f"{command[0]} failed with status {done.returncode}")
+        return wall, done.stderr
+    wall, _ = once(argv)
+    _, report = once(["/usr/bin/time", "-f", "%M"] + argv)
+    return wall, int(report.split()[-1])
+
+
+def size_name(size):
+    for unit, scale in (("GB", 10**9), ("MB", 10**6), ("KB", 10**3)):
+        if size >= scale:
+            return f"{size / scale:g} {unit}"
+    return f"{size} B"
+
+
+def compare(label, a, b, runs):
+    """a and b are (name, callable) pairs; interleaves them."""
+    a[1](), b[1]()  # warm-up: caches, page cache, files in place
+    times = {a[0]: [], b[0]: []}
+    memory = {a[0]: [], b[0]: []}
+    ratios = []
+    for _ in range(runs):
+        ta, ma = a[1]()
+        tb, mb = b[1]()
+        times[a[0]].append(ta)
+        times[b[0]].append(tb)
+        memory[a[0]].append(ma)
+        memory[b[0]].append(mb)
+        ratios.append(ta / tb)
+    print(f"  {label}:")
+    for name in (a[0], b[0]):
+        print(f"    {name:10} median {statistics.median(times[name]) * 1000:9.2f} ms"
+              f"   peak RSS {max(memory[name]):6d} KB")
+    ratio = statistics.median(ratios)
+    print(f"    ratio {a[0]} / {b[0]}: {ratio:.2f} (median of {runs} pairs)")
+    return ratio, statistics.median(times[a[0]]), max(memory[a[0]])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default="build/bench")
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--sizes", default="12000,100000000,1000000000")
+    args = parser.parse_args()
+    tarvold = os.path.abspath(os.path.join(args.build, "tarvold"))
+    make_template = os.path.abspath(os.path.join(args.build, "bench", "make_template"))
+    unix2dos = shutil.which("unix2dos")
+    sizes = [int(s) for s in args.sizes.split(",")]
+
+    results = {}
+    with tempfile.TemporaryDirectory(prefix="tarvold-bench-") as scratch:
+        for size in sizes:
+            template = os.path.join(scratch, f"T{size}.DAT")
+            with open(template, "wb") as out:
+                subprocess.run([make_template, str(size)], stdout=out, check=True)
+            work = os.path.join(scratch, f"work{size}")
+            os.mkdir(work)
+            copy = os.path.join(work, "copy")
+            print(f"{size_name(size)} template ({os.path.getsize(template)} bytes):")
+            tool = ("tarvold", lambda: run([tarvold, "myapp", template], work))
+            cat = ("cat", lambda: run(["cat", template], work, copy))
+            results[size] = compare("against cat", tool, cat, args.runs)
+            if unix2dos:
+                converted = os.path.join(work, "converted")
+                u2d = ("unix2dos", lambda: run([unix2dos, "-q", "-n", template, converted], work))
+                compare("against unix2dos", tool, u2d, args.runs)
+            os.remove(template)
+            shutil.rmtree(work)
+    if 100000000 in results and 1000000000 in results:
+        growth = results[1000000000][1] / results[100000000][1]
+        print(f"1 GB time / 100 MB time: {growth:.2f}")
+
+
+if __name__ == "__main__":
+    main()
