@@ -108,11 +108,11 @@ PlainLineRun(benchmark::State& state)
         ++lines;
     }
     set_up("");
+    const platform::PlainLineRules rules{LINE_LIMIT, '$', marker, MARKER_LENGTH, "myapp", 5};
     for (auto _ : state) {
         reader.next = 0;
         reader.end = length;
-        benchmark::DoNotOptimize(
-            platform::take_plain_lines(reader, &current_output, LINE_LIMIT, '$', '%'));
+        benchmark::DoNotOptimize(platform::take_plain_lines(reader, &current_output, rules));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(lines));
     state.SetBytesProcessed(state.iterations() * static_cast<long>(length));

@@ -1,6 +1,6 @@
 #include "platform/plain_lines.hpp"
 
-#include "platform/byte_scan.hpp"
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,111 +11,158 @@ namespace {
 
 constexpr char CTRL_Z = 26;
 
-// Where a run of plain lines stands: `line_start` is the first byte of the
-// line being looked at, `unwritten` the first byte not yet written.
+// Room for the markers of one line; a line with more is left to
+// read_text_line (a line of 255 characters holds at most 51 of 5).
+constexpr std::size_t MARKERS_PER_LINE = 64;
+
+// Where a run of plain lines stands.
 struct Run {
-    std::size_t line_start;
-    std::size_t unwritten;
-    std::size_t lines = 0;
+    std::size_t line_start;                        // first byte of the line being looked at
+    std::size_t unwritten;                         // first byte not yet written
+    std::size_t lines = 0;                         // lines taken
+    std::size_t markers = 0;                       // markers found in the line being looked at
+    std::size_t marker_end = 0;                    // a marker can begin no earlier than this
+    std::size_t marker_at[MARKERS_PER_LINE] = {};  // where they begin
 };
 
-// The line from run.line_start ends at the LF at `line_feed`. Takes it, if it
-// fits `limit`, and gives true; a line that does not fit is left.
+// Writes the bytes from run.unwritten up to `end`, with the markers of the
+// line in their place.
+void
+write_up_to(
+    Run& run, const char* block, std::size_t end, TextWriter& writer, const PlainLineRules& rules)
+{
+    for (std::size_t i = 0; i < run.markers; ++i) {
+        write_stored_text(writer, block + run.unwritten, run.marker_at[i] - run.unwritten);
+        // The replacement is the base path as typed: an LF in it is stored
+        // as CR LF like any other.
+        write_text(writer, rules.replacement, rules.replacement_length);
+        run.unwritten = run.marker_at[i] + rules.marker_length;
+    }
+    write_stored_text(writer, block + run.unwritten, end - run.unwritten);
+    run.unwritten = end;
+}
+
+// Notes a marker that begins at `at`, unless it overlaps the one before.
+// Gives false when the block ends inside what may be a marker.
 bool
-take_line(Run& run, const char* block, std::size_t line_feed, std::size_t limit, TextWriter* writer)
+note_marker(Run& run, const TextReader& reader, std::size_t at, const PlainLineRules& rules)
+{
+    if (at < run.marker_end) {
+        return true;
+    }
+    if (at + rules.marker_length > reader.end) {
+        return false;
+    }
+    if (std::memcmp(reader.block + at, rules.marker, rules.marker_length) != 0) {
+        return true;
+    }
+    if (run.markers == MARKERS_PER_LINE) {
+        return false;
+    }
+    run.marker_at[run.markers++] = at;
+    run.marker_end = at + rules.marker_length;
+    return true;
+}
+
+// The line from run.line_start ends at the LF at `line_feed`. Takes it, if
+// it fits the limit, and gives true; a line that does not fit is left.
+bool
+take_line(Run& run,
+          const char* block,
+          std::size_t line_feed,
+          TextWriter* writer,
+          const PlainLineRules& rules)
 {
     const bool after_cr = line_feed > run.line_start && block[line_feed - 1] == '\r';
     const std::size_t body = line_feed - run.line_start - (after_cr ? 1 : 0);
-    if (body + 1 > limit) {
+    if (body + 1 > rules.limit) {
         return false;
     }
-    if (!after_cr) {
-        // An LF alone is stored as CR LF; lines ending in CR LF are stored as
-        // read, and are written as one run.
-        if (writer != nullptr) {
-            write_stored_text(*writer, block + run.unwritten, line_feed - run.unwritten);
+    if (writer != nullptr && (!after_cr || run.markers != 0)) {
+        // Lines that end in CR LF are stored as read and go out as one run;
+        // a line with a marker is written up to its end, and an LF alone is
+        // stored as CR LF.
+        write_up_to(run, block, after_cr ? line_feed + 1 : line_feed, *writer, rules);
+        if (!after_cr) {
             write_stored_text(*writer, "\r\n", 2);
+            run.unwritten = line_feed + 1;
         }
-        run.unwritten = line_feed + 1;
     }
     run.line_start = line_feed + 1;
+    run.markers = 0;
     ++run.lines;
     return true;
 }
 
+// Looks at the byte at `at`, one of the bytes that matter. Gives false when
+// the run of plain lines ends before the line that holds it.
+bool
+take_stop(Run& run,
+          const TextReader& reader,
+          std::size_t at,
+          TextWriter* writer,
+          const PlainLineRules& rules)
+{
+    const char* block = reinterpret_cast<const char*>(reader.block);
+    const char byte = block[at];
+    if (byte == '\n') {
+        return take_line(run, block, at, writer, rules);
+    }
+    if (byte == rules.marker[0]) {
+        return note_marker(run, reader, at, rules);
+    }
+    // A CR is plain only right before its LF.
+    return byte == '\r' && at + 1 < reader.end && block[at + 1] == '\n';
+}
+
 #if defined(__SSE2__)
-// Looks at the block sixteen bytes at a time. A CR right before its LF is
-// no stop, so that a line costs its bytes and one stop, its LF.
+// Looks at the block sixteen bytes at a time and takes each byte that
+// matters in turn: a line costs little more than its bytes.
 void
-take_run(Run& run,
-         const TextReader& reader,
-         std::size_t limit,
-         TextWriter* writer,
-         char stop_a,
-         char stop_b)
+take_run(Run& run, const TextReader& reader, TextWriter* writer, const PlainLineRules& rules)
 {
     const char* block = reinterpret_cast<const char*>(reader.block);
     const __m128i line_feed = _mm_set1_epi8('\n');
     const __m128i carriage_return = _mm_set1_epi8('\r');
     const __m128i ctrl_z = _mm_set1_epi8(CTRL_Z);
     const __m128i nul = _mm_setzero_si128();
-    const __m128i want_a = _mm_set1_epi8(stop_a);
-    const __m128i want_b = _mm_set1_epi8(stop_b);
+    const __m128i stop = _mm_set1_epi8(rules.stop);
+    const __m128i marker = _mm_set1_epi8(rules.marker[0]);
     for (std::size_t chunk = reader.next; chunk < reader.end; chunk += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + chunk));
-        const auto line_feeds =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feed)));
-        const auto returns =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, carriage_return)));
-        const auto others = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, ctrl_z), _mm_cmpeq_epi8(bytes, nul)),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, want_a), _mm_cmpeq_epi8(bytes, want_b)))));
-        // Which bytes have an LF behind them, the sixteenth looking into the
-        // next chunk when the block holds it.
-        unsigned before_line_feed = line_feeds >> 1;
-        if (chunk + 16 < reader.end && block[chunk + 16] == '\n') {
-            before_line_feed |= 1U << 15;
-        }
-        unsigned mask = line_feeds | (returns & ~before_line_feed) | others;
+        // The bytes one on, to tell a CR before its LF, which is passed over,
+        // from a lone CR (past the end they are stale, and then left alone).
+        const __m128i next_bytes =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + chunk + 1));
+        const __m128i lone_returns = _mm_andnot_si128(_mm_cmpeq_epi8(next_bytes, line_feed),
+                                                      _mm_cmpeq_epi8(bytes, carriage_return));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed), lone_returns),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, ctrl_z), _mm_cmpeq_epi8(bytes, nul))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, stop), _mm_cmpeq_epi8(bytes, marker)));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
         if (reader.end - chunk < 16) {
             mask &= (1U << (reader.end - chunk)) - 1U;
         }
         for (; mask != 0; mask &= mask - 1) {
             const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctz(mask));
-            if (block[at] != '\n' || !take_line(run, block, at, limit, writer)) {
+            if (!take_stop(run, reader, at, writer, rules)) {
                 return;
             }
         }
     }
 }
 #else
-// Looks at the byte at `at`, one that find_any_of stopped at. Gives false
-// when the run of plain lines ends before the line that holds it.
-bool
-take_stop(Run& run, const TextReader& reader, std::size_t at, std::size_t limit, TextWriter* writer)
-{
-    const char* block = reinterpret_cast<const char*>(reader.block);
-    if (block[at] == '\n') {
-        return take_line(run, block, at, limit, writer);
-    }
-    // A CR is plain only right before its LF, which is the next stop.
-    return block[at] == '\r' && at + 1 < reader.end && block[at + 1] == '\n';
-}
-
-// Looks for the stop bytes one after the other.
+// Looks at the bytes one by one.
 void
-take_run(Run& run,
-         const TextReader& reader,
-         std::size_t limit,
-         TextWriter* writer,
-         char stop_a,
-         char stop_b)
+take_run(Run& run, const TextReader& reader, TextWriter* writer, const PlainLineRules& rules)
 {
     const char* block = reinterpret_cast<const char*>(reader.block);
-    const char wanted[] = {'\n', '\r', CTRL_Z, '\0', stop_a, stop_b};
     for (std::size_t at = reader.next; at < reader.end; ++at) {
-        at += find_any_of(block + at, reader.end - at, wanted);
-        if (at == reader.end || !take_stop(run, reader, at, limit, writer)) {
+        const char byte = block[at];
+        const bool matters = byte == '\n' || byte == '\r' || byte == CTRL_Z || byte == '\0' ||
+                             byte == rules.stop || byte == rules.marker[0];
+        if (matters && !take_stop(run, reader, at, writer, rules)) {
             return;
         }
     }
@@ -125,15 +172,14 @@ take_run(Run& run,
 }  // namespace
 
 std::size_t
-take_plain_lines(
-    TextReader& reader, TextWriter* writer, std::size_t limit, char stop_a, char stop_b)
+take_plain_lines(TextReader& reader, TextWriter* writer, const PlainLineRules& rules)
 {
     Run run{reader.next, reader.next};
-    take_run(run, reader, limit, writer, stop_a, stop_b);
+    take_run(run, reader, writer, rules);
     if (writer != nullptr) {
-        write_stored_text(*writer,
-                          reinterpret_cast<const char*>(reader.block) + run.unwritten,
-                          run.line_start - run.unwritten);
+        run.markers = 0;
+        write_up_to(
+            run, reinterpret_cast<const char*>(reader.block), run.line_start, *writer, rules);
     }
     reader.next = run.line_start;
     return run.lines;

@@ -1,10 +1,10 @@
-#include "platform/plain_lines.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "platform/plain_lines.hpp"
 
 namespace tarvold::platform {
 namespace {
@@ -28,11 +28,29 @@ contents(std::FILE* file)
     return bytes;
 }
 
-// Reads `bytes` line by line, as the run does, and writes every line out;
-// with `fast`, the lines that need no look go through take_plain_lines.
+const char MARKER[] = "%%APP";
+// A replacement with an LF in it, which must go out as CR LF.
+const char REPLACEMENT[] = "my\nApp";
+
+// The line with every marker replaced, left to right, never overlapping.
+std::string
+substituted(std::string line)
+{
+    for (std::size_t at = line.find(MARKER); at != std::string::npos;
+         at = line.find(MARKER, at + sizeof REPLACEMENT - 1)) {
+        line.replace(at, sizeof MARKER - 1, REPLACEMENT);
+    }
+    return line;
+}
+
+// Reads `bytes` line by line, as the run does, and writes every line out
+// with its markers replaced; with `fast`, the lines that need no closer look
+// go through take_plain_lines.
 Reading
 read_through(const std::string& bytes, bool fast)
 {
+    const PlainLineRules rules{
+        LIMIT, '$', MARKER, sizeof MARKER - 1, REPLACEMENT, sizeof REPLACEMENT - 1};
     static TextReader reader;
     static TextWriter writer;
     close_text_input(reader);
@@ -45,13 +63,14 @@ read_through(const std::string& bytes, bool fast)
     char line[LIMIT + 1 + SCAN_PADDING];
     for (;;) {
         if (fast) {
-            reading.lines += take_plain_lines(reader, &writer, LIMIT, '$', '%');
+            reading.lines += take_plain_lines(reader, &writer, rules);
         }
         const std::size_t length = read_text_line(reader, line, LIMIT);
         if (length == 0) {
             break;
         }
-        write_text(writer, line, length);
+        const std::string text = substituted(std::string(line, length));
+        write_text(writer, text.data(), text.size());
         ++reading.lines;
     }
     flush_text_output(writer);
@@ -63,13 +82,27 @@ read_through(const std::string& bytes, bool fast)
 
 // The fast lane must give the very bytes and line count of the line-by-line
 // reading, whatever the input: line ends of both kinds, lone CRs, NULs,
-// Ctrl-Z, stop bytes, lines about the limit, CRs at the edge of a 16-byte
-// chunk and of the read block.
+// Ctrl-Z, stop bytes, markers whole, cut and overlapping, lines about the
+// limit, CRs at the edge of a 16-byte chunk and of the read block.
 TEST(PlainLines, SameResultAsReadingLineByLine)
 {
-    const std::string pieces[] = {"a",  "bc", "\r\n", "\n", "\r",   std::string(1, '\0'),
-                                  "$",  "%",  "\x1a", " ",  "\t", std::string(15, 'x'),
-                                  std::string(240, 'y'), std::string(254, 'z'),
+    const std::string pieces[] = {"%%APP",
+                                  "%%%APP",
+                                  "%%AP",
+                                  "a",
+                                  "bc",
+                                  "\r\n",
+                                  "\n",
+                                  "\r",
+                                  std::string(1, '\0'),
+                                  "$",
+                                  "%",
+                                  "\x1a",
+                                  " ",
+                                  "\t",
+                                  std::string(15, 'x'),
+                                  std::string(240, 'y'),
+                                  std::string(254, 'z'),
                                   std::string(255, 'w')};
     std::uint32_t state = 12345;
     auto next = [&state] {

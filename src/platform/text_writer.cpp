@@ -29,7 +29,15 @@ append(TextWriter& writer, const char* bytes, std::size_t length)
 void
 write_stored_text(TextWriter& writer, const char* bytes, std::size_t length)
 {
-    append(writer, bytes, length);
+    if (length < WRITE_BLOCK_SIZE / 4) {
+        append(writer, bytes, length);
+        return;
+    }
+    // A long run goes to the stream at once, without a copy into the block.
+    hand_over_text(writer);
+    if (std::fwrite(bytes, 1, length, writer.stream) != length) {
+        writer.write_failed = true;
+    }
 }
 
 void

@@ -123,9 +123,12 @@ handle_directive(int index)
 std::uint32_t
 pass_plain_lines()
 {
+    // A directive text begins with a dollar sign; markers are replaced on
+    // the way.
+    const platform::PlainLineRules rules{
+        LINE_LIMIT, '$', marker, MARKER_LENGTH, replacement_text, std::strlen(replacement_text)};
     platform::TextWriter* writer = platform::is_open(current_output) ? &current_output : nullptr;
-    return static_cast<std::uint32_t>(
-        platform::take_plain_lines(template_file, writer, LINE_LIMIT, '$', marker[0]));
+    return static_cast<std::uint32_t>(platform::take_plain_lines(template_file, writer, rules));
 }
 
 void

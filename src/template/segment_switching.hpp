@@ -9,9 +9,9 @@ namespace tarvold {
 // segment's file, or dropped when none is open. Reads line_number.
 void process_line();
 
-// Takes the lines that can hold neither a directive nor a marker (no dollar
-// sign, no percent sign) straight from template_file, many at a time: each
-// is written to the open segment's file, or dropped when none is open, as
+// Takes the lines that cannot hold a directive (no dollar sign) straight
+// from template_file, many at a time: each is written to the open segment's
+// file with its markers replaced, or dropped when none is open, as
 // process_line would do with it. Gives the number of lines taken.
 std::uint32_t pass_plain_lines();
 
