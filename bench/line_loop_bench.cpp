@@ -79,13 +79,17 @@ ReadLine(benchmark::State& state)
     std::FILE* file = std::tmpfile();
     std::fwrite(block.data(), 1, block.size(), file);
     static platform::TextReader reader;
+    std::rewind(file);
+    reader.stream = file;
     char line[LINE_LIMIT + 1];
     for (auto _ : state) {
         if (platform::read_text_line(reader, line, LINE_LIMIT) == 0) {
+            // The end of the block of lines: read it again from the start.
             state.PauseTiming();
-            platform::close_text_input(reader);
             std::rewind(file);
-            reader.stream = file;
+            reader.next = 0;
+            reader.end = 0;
+            reader.at_end = false;
             state.ResumeTiming();
         }
         benchmark::DoNotOptimize(line);

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Times the built tarvold against cat (the input copied to one file) and
-unix2dos (the same copy with LF -> CR LF) on generated templates, side by side
-and interleaved: a warm-up of each, then RUNS rounds of A B A B. Prints the
-median wall time of each command, the median of the ratios pair by pair, and
-the peak resident memory of each run.
+"""Times the built tarvold against cat (the input copied to one file),
+unix2dos (the same copy with LF -> CR LF) and write_six (the input copied
+into six files, with no processing: the floor of the job) on generated
+templates, side by side and interleaved: a warm-up of each, then RUNS rounds
+of A B A B. Prints the median wall time of each command, the median of the
+ratios pair by pair, and the peak resident memory of each run.
 
     bench/run_bench.py [--build DIR] [--runs N] [--sizes 12000,100000000,...]
 
 DIR is a build folder of the bench preset (default build/bench), holding
-tarvold and bench/make_template. Templates are made in a temporary folder
+tarvold, bench/make_template and bench/write_six. Templates are made in a temporary folder
 and removed afterwards; nothing is kept.
 """
 import argparse
@@ -78,6 +79,7 @@ def main():
     args = parser.parse_args()
     tarvold = os.path.abspath(os.path.join(args.build, "tarvold"))
     make_template = os.path.abspath(os.path.join(args.build, "bench", "make_template"))
+    write_six = os.path.abspath(os.path.join(args.build, "bench", "write_six"))
     unix2dos = shutil.which("unix2dos")
     sizes = [int(s) for s in args.sizes.split(",")]
 
@@ -94,6 +96,8 @@ def main():
             tool = ("tarvold", lambda: run([tarvold, "myapp", template], work))
             cat = ("cat", lambda: run(["cat", template], work, copy))
             results[size] = compare("against cat", tool, cat, args.runs)
+            floor = ("write_six", lambda: run([write_six, template], work))
+            compare("against write_six, the floor", tool, floor, args.runs)
             if unix2dos:
                 converted = os.path.join(work, "converted")
                 u2d = ("unix2dos", lambda: run([unix2dos, "-q", "-n", template, converted], work))
