@@ -10,7 +10,7 @@ namespace tarvold::platform {
 
 // Readable bytes that a buffer scanned by find_any_of must hold past the
 // bytes it is asked about.
-constexpr std::size_t SCAN_PADDING = 16;
+constexpr std::size_t SCAN_PADDING = 64;
 
 // Gives the offset of the first of the `length` bytes at `start` that is one
 // of `wanted`, or `length` when none is: the one pass over a line that tells

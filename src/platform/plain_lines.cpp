@@ -6,6 +6,13 @@
 #include <emmintrin.h>
 #endif
 
+// On x86 processors with AVX2 the look goes thirty-two bytes at a time,
+// chosen when the program runs.
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
+#define TARVOLD_WIDE_LOOK 1
+#include <immintrin.h>
+#endif
+
 namespace tarvold::platform {
 namespace {
 
@@ -119,7 +126,10 @@ take_stop(Run& run,
 // Looks at the block sixteen bytes at a time and takes each byte that
 // matters in turn: a line costs little more than its bytes.
 void
-take_run(Run& run, const TextReader& reader, TextWriter* writer, const PlainLineRules& rules)
+take_run_sixteen(Run& run,
+                 const TextReader& reader,
+                 TextWriter* writer,
+                 const PlainLineRules& rules)
 {
     const char* block = reinterpret_cast<const char*>(reader.block);
     const __m128i line_feed = _mm_set1_epi8('\n');
@@ -152,10 +162,51 @@ take_run(Run& run, const TextReader& reader, TextWriter* writer, const PlainLine
         }
     }
 }
-#else
-// Looks at the bytes one by one.
+#endif
+
+#if defined(TARVOLD_WIDE_LOOK)
+// The look of take_run_sixteen, thirty-two bytes at a time.
+__attribute__((target("avx2"))) void
+take_run_thirty_two(Run& run,
+                    const TextReader& reader,
+                    TextWriter* writer,
+                    const PlainLineRules& rules)
+{
+    const char* block = reinterpret_cast<const char*>(reader.block);
+    const __m256i line_feed = _mm256_set1_epi8('\n');
+    const __m256i carriage_return = _mm256_set1_epi8('\r');
+    const __m256i ctrl_z = _mm256_set1_epi8(CTRL_Z);
+    const __m256i nul = _mm256_setzero_si256();
+    const __m256i stop = _mm256_set1_epi8(rules.stop);
+    const __m256i marker = _mm256_set1_epi8(rules.marker[0]);
+    for (std::size_t chunk = reader.next; chunk < reader.end; chunk += 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + chunk));
+        const __m256i next_bytes =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + chunk + 1));
+        const __m256i lone_returns = _mm256_andnot_si256(_mm256_cmpeq_epi8(next_bytes, line_feed),
+                                                         _mm256_cmpeq_epi8(bytes, carriage_return));
+        const __m256i hits = _mm256_or_si256(
+            _mm256_or_si256(
+                _mm256_or_si256(_mm256_cmpeq_epi8(bytes, line_feed), lone_returns),
+                _mm256_or_si256(_mm256_cmpeq_epi8(bytes, ctrl_z), _mm256_cmpeq_epi8(bytes, nul))),
+            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, stop), _mm256_cmpeq_epi8(bytes, marker)));
+        auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
+        if (reader.end - chunk < 32) {
+            mask &= (1U << (reader.end - chunk)) - 1U;
+        }
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (!take_stop(run, reader, at, writer, rules)) {
+                return;
+            }
+        }
+    }
+}
+#endif
+
+// Looks at the bytes one by one, where no wider look is to be had.
 void
-take_run(Run& run, const TextReader& reader, TextWriter* writer, const PlainLineRules& rules)
+take_run_bytes(Run& run, const TextReader& reader, TextWriter* writer, const PlainLineRules& rules)
 {
     const char* block = reinterpret_cast<const char*>(reader.block);
     for (std::size_t at = reader.next; at < reader.end; ++at) {
@@ -167,15 +218,53 @@ take_run(Run& run, const TextReader& reader, TextWriter* writer, const PlainLine
         }
     }
 }
-#endif
 
 }  // namespace
 
+bool
+plain_look_available(PlainLook look)
+{
+    switch (look) {
+    case PlainLook::BYTES:
+        return true;
+    case PlainLook::SIXTEEN:
+#if defined(__SSE2__)
+        return true;
+#else
+        return false;
+#endif
+    case PlainLook::THIRTY_TWO:
+#if defined(TARVOLD_WIDE_LOOK)
+        return __builtin_cpu_supports("avx2") != 0;
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
 std::size_t
-take_plain_lines(TextReader& reader, TextWriter* writer, const PlainLineRules& rules)
+take_plain_lines_with(PlainLook look,
+                      TextReader& reader,
+                      TextWriter* writer,
+                      const PlainLineRules& rules)
 {
     Run run{reader.next, reader.next};
-    take_run(run, reader, writer, rules);
+    switch (look) {
+    case PlainLook::BYTES:
+        take_run_bytes(run, reader, writer, rules);
+        break;
+    case PlainLook::SIXTEEN:
+#if defined(__SSE2__)
+        take_run_sixteen(run, reader, writer, rules);
+#endif
+        break;
+    case PlainLook::THIRTY_TWO:
+#if defined(TARVOLD_WIDE_LOOK)
+        take_run_thirty_two(run, reader, writer, rules);
+#endif
+        break;
+    }
     if (writer != nullptr) {
         run.markers = 0;
         write_up_to(
@@ -183,6 +272,17 @@ take_plain_lines(TextReader& reader, TextWriter* writer, const PlainLineRules& r
     }
     reader.next = run.line_start;
     return run.lines;
+}
+
+std::size_t
+take_plain_lines(TextReader& reader, TextWriter* writer, const PlainLineRules& rules)
+{
+    // The widest look that the processor offers, chosen once.
+    static const PlainLook look = plain_look_available(PlainLook::THIRTY_TWO)
+                                      ? PlainLook::THIRTY_TWO
+                                  : plain_look_available(PlainLook::SIXTEEN) ? PlainLook::SIXTEEN
+                                                                             : PlainLook::BYTES;
+    return take_plain_lines_with(look, reader, writer, rules);
 }
 
 }  // namespace tarvold::platform

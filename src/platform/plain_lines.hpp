@@ -27,4 +27,17 @@ struct PlainLineRules {
 // Gives the number of lines taken.
 std::size_t take_plain_lines(TextReader& reader, TextWriter* writer, const PlainLineRules& rules);
 
+// How take_plain_lines looks at the bytes: one at a time, or sixteen or
+// thirty-two at a time where the processor allows. It takes the widest.
+enum class PlainLook { BYTES, SIXTEEN, THIRTY_TWO };
+
+bool plain_look_available(PlainLook look);
+
+// take_plain_lines with the look given, one that is available: the tests
+// try every one.
+std::size_t take_plain_lines_with(PlainLook look,
+                                  TextReader& reader,
+                                  TextWriter* writer,
+                                  const PlainLineRules& rules);
+
 }  // namespace tarvold::platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/plain_lines.hpp"
@@ -44,10 +45,10 @@ substituted(std::string line)
 }
 
 // Reads `bytes` line by line, as the run does, and writes every line out
-// with its markers replaced; with `fast`, the lines that need no closer look
-// go through take_plain_lines.
+// with its markers replaced; with a `look`, the lines that need no closer
+// look go through take_plain_lines with it.
 Reading
-read_through(const std::string& bytes, bool fast)
+read_through(const std::string& bytes, const PlainLook* look)
 {
     const PlainLineRules rules{
         LIMIT, '$', MARKER, sizeof MARKER - 1, REPLACEMENT, sizeof REPLACEMENT - 1};
@@ -62,14 +63,15 @@ read_through(const std::string& bytes, bool fast)
     Reading reading;
     char line[LIMIT + 1 + SCAN_PADDING];
     for (;;) {
-        if (fast) {
-            reading.lines += take_plain_lines(reader, &writer, rules);
+        if (look != nullptr) {
+            reading.lines += take_plain_lines_with(*look, reader, &writer, rules);
         }
         const std::size_t length = read_text_line(reader, line, LIMIT);
         if (length == 0) {
             break;
         }
-        const std::string text = substituted(std::string(line, length));
+        // As the run does: the text of a line ends at its first NUL.
+        const std::string text = substituted(std::string(line, std::strlen(line)));
         write_text(writer, text.data(), text.size());
         ++reading.lines;
     }
@@ -124,10 +126,16 @@ TEST(PlainLines, SameResultAsReadingLineByLine)
             }
         }
         SCOPED_TRACE("round " + std::to_string(round));
-        const Reading slow = read_through(bytes, false);
-        const Reading fast = read_through(bytes, true);
-        EXPECT_EQ(fast.lines, slow.lines);
-        EXPECT_EQ(fast.written, slow.written);
+        const Reading slow = read_through(bytes, nullptr);
+        for (const PlainLook look : {PlainLook::BYTES, PlainLook::SIXTEEN, PlainLook::THIRTY_TWO}) {
+            if (!plain_look_available(look)) {
+                continue;
+            }
+            SCOPED_TRACE("look " + std::to_string(static_cast<int>(look)));
+            const Reading fast = read_through(bytes, &look);
+            EXPECT_EQ(fast.lines, slow.lines);
+            EXPECT_EQ(fast.written, slow.written);
+        }
     }
 }
 
