@@ -29,7 +29,6 @@ set_up(const char* line)
     platform::open_text_output(current_output, "/dev/null");
     platform::console().stream = std::fopen("/dev/null", "wb");
     std::strcpy(line_buffer, line);
-    line_length = std::strlen(line);
 }
 
 void

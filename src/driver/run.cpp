@@ -102,12 +102,7 @@ set_up_run(int argc, char** argv)
 bool
 read_template_line()
 {
-    const std::size_t length = platform::read_text_line(template_file, line_buffer, LINE_LIMIT);
-    if (length == 0) {
-        return false;
-    }
-    line_length = length;
-    return true;
+    return platform::read_text_line(template_file, line_buffer, LINE_LIMIT) != 0;
 }
 
 int

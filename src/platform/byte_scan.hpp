@@ -13,8 +13,8 @@ namespace tarvold::platform {
 constexpr std::size_t SCAN_PADDING = 64;
 
 // Gives the offset of the first of the `length` bytes at `start` that is one
-// of `wanted`, or `length` when none is: the one pass over a line that tells
-// whether it needs more than copying. Sixteen bytes at a time where the
+// of `wanted`, or `length` when none is: one pass that finds where a line
+// ends or needs more than copying. Sixteen bytes at a time where the
 // processor allows; the last sixteen are read whole, so SCAN_PADDING bytes
 // past `start + length` must be readable (what they hold is ignored).
 template <std::size_t N>

@@ -122,6 +122,30 @@ take_stop(Run& run,
     return byte == '\r' && at + 1 < reader.end && block[at + 1] == '\n';
 }
 
+// Takes in turn the bytes that matter among the `width` from `chunk` on,
+// which `mask` marks, bit 0 for the first. Gives false when the run of plain
+// lines ends there.
+bool
+take_chunk(Run& run,
+           const TextReader& reader,
+           std::size_t chunk,
+           std::size_t width,
+           unsigned mask,
+           TextWriter* writer,
+           const PlainLineRules& rules)
+{
+    if (reader.end - chunk < width) {
+        mask &= (1U << (reader.end - chunk)) - 1U;
+    }
+    for (; mask != 0; mask &= mask - 1) {
+        const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (!take_stop(run, reader, at, writer, rules)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 #if defined(__SSE2__)
 // Looks at the block sixteen bytes at a time and takes each byte that
 // matters in turn: a line costs little more than its bytes.
@@ -150,15 +174,9 @@ take_run_sixteen(Run& run,
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, line_feed), lone_returns),
                          _mm_or_si128(_mm_cmpeq_epi8(bytes, ctrl_z), _mm_cmpeq_epi8(bytes, nul))),
             _mm_or_si128(_mm_cmpeq_epi8(bytes, stop), _mm_cmpeq_epi8(bytes, marker)));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-        if (reader.end - chunk < 16) {
-            mask &= (1U << (reader.end - chunk)) - 1U;
-        }
-        for (; mask != 0; mask &= mask - 1) {
-            const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctz(mask));
-            if (!take_stop(run, reader, at, writer, rules)) {
-                return;
-            }
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (!take_chunk(run, reader, chunk, 16, mask, writer, rules)) {
+            return;
         }
     }
 }
@@ -190,15 +208,9 @@ take_run_thirty_two(Run& run,
                 _mm256_or_si256(_mm256_cmpeq_epi8(bytes, line_feed), lone_returns),
                 _mm256_or_si256(_mm256_cmpeq_epi8(bytes, ctrl_z), _mm256_cmpeq_epi8(bytes, nul))),
             _mm256_or_si256(_mm256_cmpeq_epi8(bytes, stop), _mm256_cmpeq_epi8(bytes, marker)));
-        auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
-        if (reader.end - chunk < 32) {
-            mask &= (1U << (reader.end - chunk)) - 1U;
-        }
-        for (; mask != 0; mask &= mask - 1) {
-            const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctz(mask));
-            if (!take_stop(run, reader, at, writer, rules)) {
-                return;
-            }
+        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
+        if (!take_chunk(run, reader, chunk, 32, mask, writer, rules)) {
+            return;
         }
     }
 }

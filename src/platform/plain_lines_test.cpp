@@ -61,7 +61,7 @@ read_through(const std::string& bytes, const PlainLook* look)
     writer = TextWriter{};
     writer.stream = std::tmpfile();
     Reading reading;
-    char line[LIMIT + 1 + SCAN_PADDING];
+    char line[LIMIT + 1];
     for (;;) {
         if (look != nullptr) {
             reading.lines += take_plain_lines_with(*look, reader, &writer, rules);

@@ -6,8 +6,7 @@ char template_name[ARGUMENT_LIMIT + 1] = "";
 platform::TextReader template_file;
 char base_path[ARGUMENT_LIMIT + 1] = "";
 char replacement_text[ARGUMENT_LIMIT + 1] = "";
-char line_buffer[LINE_LIMIT + 1 + platform::SCAN_PADDING] = "";
-std::size_t line_length = 0;
+char line_buffer[LINE_LIMIT + 1] = "";
 char upper_line[LINE_LIMIT + 1] = "";
 std::vector<char> output_line;
 std::uint32_t line_number = 1;
@@ -24,7 +23,6 @@ reset_run_state()
     base_path[0] = '\0';
     replacement_text[0] = '\0';
     line_buffer[0] = '\0';
-    line_length = 0;
     upper_line[0] = '\0';
     output_line.clear();
     line_number = 1;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/byte_scan.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
 
@@ -24,8 +23,7 @@ extern char template_name[ARGUMENT_LIMIT + 1];     // template data file's name 
 extern platform::TextReader template_file;         // the template data file while it is read; main_entry
 extern char base_path[ARGUMENT_LIMIT + 1];         // first argument as typed; set_up_run
 extern char replacement_text[ARGUMENT_LIMIT + 1];  // copy of base_path put in place of each marker; set_up_run
-extern char line_buffer[LINE_LIMIT + 1 + platform::SCAN_PADDING];  // line, or piece of a line, read last; read_template_line
-extern std::size_t line_length;                    // characters read into line_buffer, NULs included; read_template_line
+extern char line_buffer[LINE_LIMIT + 1];           // line, or piece of a line, read last; read_template_line
 extern char upper_line[LINE_LIMIT + 1];            // line_buffer upper-cased for directive recognition; process_line
 extern std::vector<char> output_line;              // line_buffer with its markers replaced; sized by set_up_run
 extern std::uint32_t line_number;                  // 1-based number of the line being processed; main_entry

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/byte_scan.hpp"
 #include "platform/console.hpp"
 #include "platform/plain_lines.hpp"
 #include "platform/text_writer.hpp"
@@ -134,20 +133,11 @@ pass_plain_lines()
 void
 process_line()
 {
-    // Every directive text begins with a dollar sign and the marker with a
-    // percent sign: a line with neither before the end of its text (its
-    // first NUL) goes out as read, if anywhere.
-    static const char LOOK_BYTES[] = {'$', '%', '\0'};
-    const std::size_t first = platform::find_any_of(line_buffer, line_length, LOOK_BYTES);
-    if (first == line_length || line_buffer[first] == '\0') {
-        if (platform::is_open(current_output)) {
-            write_output_line(line_buffer, first, current_output);
-        }
-        return;
-    }
-    const bool has_dollar =
-        line_buffer[first] == '$' || std::strchr(line_buffer + first, '$') != nullptr;
-    const int row = has_dollar ? find_directive_line() : SEGMENT_COUNT;
+    // Every directive text begins with a dollar sign: a line without one is
+    // a text line, and needs no upper-cased copy and no search. Most lines
+    // never get here: pass_plain_lines takes them first.
+    const int row =
+        std::strchr(line_buffer, '$') == nullptr ? SEGMENT_COUNT : find_directive_line();
     if (row != SEGMENT_COUNT) {
         handle_directive(row);
         // A count that would pass the largest signed 32-bit value stays there.
