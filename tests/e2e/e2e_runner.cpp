@@ -20,7 +20,9 @@
 // With --host windows the program is the Windows build. Where its result
 // differs, the case says why and gives it: a line "windows status: N", and
 // stdout.windows and out.windows/ in place of stdout and out/. A line
-// "skip on windows: REASON" skips the case there (exit status 77).
+// "skip on windows: REASON" skips the case there (exit status 77). A host
+// run that leaves no console bytes at all, not even the banner, is taken for
+// a start that the emulator missed and is run again, up to three times.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -42,6 +44,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr unsigned RUN_TIME_LIMIT_SECONDS = 60;
+constexpr int HOST_START_ATTEMPTS = 3;
 
 struct Entry {
     char type = '?';    // f file, d folder, l link, p FIFO, o other
@@ -385,15 +388,30 @@ main(int argc, char** argv)
     const fs::path scratch = scratch_template;
     const fs::path work = scratch / "work";
     const fs::path caught = scratch / "caught";
-    fs::create_directories(work);
     fs::create_directories(caught);
-    copy_tree(case_dir / "in", work);
-    if (!run_setup(fs::absolute(case_dir / "setup"), work)) {
-        return 1;
+    Tree before;
+    int status = 0;
+    for (int attempt = 1;; ++attempt) {
+        fs::remove_all(work);
+        fs::create_directories(work);
+        copy_tree(case_dir / "in", work);
+        if (!run_setup(fs::absolute(case_dir / "setup"), work)) {
+            return 1;
+        }
+        before = snapshot(work);
+        status = run_program(command, work, caught);
+        // The program prints its banner before anything else, so a run that
+        // left no console bytes at all never reached it. Under an emulator
+        // that happens now and then when the emulator fails to start a
+        // process; such a run is tried again from a fresh working folder.
+        // A program that really prints nothing fails every attempt.
+        const bool never_started = WIFEXITED(status) && read_file(caught / "stdout").empty();
+        if (host.empty() || !never_started || attempt == HOST_START_ATTEMPTS) {
+            break;
+        }
+        std::cout << "NOTE: the program left no console bytes (status " << WEXITSTATUS(status)
+                  << "); the host may not have started it: running the case again\n";
     }
-    const Tree before = snapshot(work);
-
-    const int status = run_program(command, work, caught);
     if (WIFSIGNALED(status)) {
         fail("the program was ended by signal " + std::to_string(WTERMSIG(status)));
     } else if (WEXITSTATUS(status) != want_status) {
