@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/plain_lines.hpp"
 #include "platform/text_reader.hpp"
@@ -96,19 +97,21 @@ ReadLine(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// Lines that need nothing but copying, taken a block at a time: the cost per
-// line of the fast lane, written to /dev/null.
+// Takes the lines of a block through the fast lane over and over, written
+// to /dev/null: the cost per line of the lane on lines of that kind.
 void
-PlainLineRun(benchmark::State& state)
+run_block(benchmark::State& state, const std::vector<std::string>& kinds)
 {
     static platform::TextReader reader;
     std::size_t length = 0;
     std::size_t lines = 0;
-    const std::string line = "    int value = compute(buffer, count); if (value != 0) return;\r\n";
-    while (length + line.size() <= platform::READ_BLOCK_SIZE) {
+    for (;; ++lines) {
+        const std::string& line = kinds[lines % kinds.size()];
+        if (length + line.size() > platform::READ_BLOCK_SIZE) {
+            break;
+        }
         std::memcpy(reader.block + length, line.data(), line.size());
         length += line.size();
-        ++lines;
     }
     set_up("");
     const platform::PlainLineRules rules{LINE_LIMIT, '$', marker, MARKER_LENGTH, "myapp", 5};
@@ -121,9 +124,36 @@ PlainLineRun(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<long>(length));
 }
 
+// Lines that need nothing but copying.
+void
+PlainLineRun(benchmark::State& state)
+{
+    run_block(state, {"    int value = compute(buffer, count); if (value != 0) return;\r\n"});
+}
+
+// Lines as a generated template holds them: 20 to 90 characters, a marker
+// in every tenth.
+void
+TemplateLineRun(benchmark::State& state)
+{
+    std::vector<std::string> kinds;
+    const std::string words = "static int count; handle = compute(window, lparam); while (index < "
+                              "limit) { name->next += 1; } /* note */ return value;";
+    for (std::size_t i = 0; i < 10; ++i) {
+        std::string line = std::string(4 * (i % 3), ' ');
+        if (i == 3) {
+            line += "/* %%APP */ ";
+        }
+        line += words.substr(i * 7 % 20, 20 + i * 37 % 71 - line.size() % 20);
+        kinds.push_back(line + "\r\n");
+    }
+    run_block(state, kinds);
+}
+
 }  // namespace
 
 BENCHMARK(PlainLineRun);
+BENCHMARK(TemplateLineRun);
 BENCHMARK(PlainTextLine);
 BENCHMARK(MarkerLine);
 BENCHMARK(DollarTextLine);

@@ -27,12 +27,15 @@ def run(argv, cwd, stdout_path=None):
     read by /usr/bin/time in a second run: a child of this interpreter would
     count the interpreter's own memory, which it starts as a copy of."""
     def once(command):
-        out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
+        # A command that writes to standard output has its file opened
+        # (emptied) and closed within the time, as a command that names its
+        # own output files pays for that within its run.
         start = time.perf_counter()
+        out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
         done = subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.PIPE)
-        wall = time.perf_counter() - start
         if stdout_path:
             out.close()
+        wall = time.perf_counter() - start
         if done.returncode != 0:
             sys.exit(f"{command[0]} failed with status {done.returncode}")
         return wall, done.stderr

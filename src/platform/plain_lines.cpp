@@ -1,13 +1,14 @@
 #include "platform/plain_lines.hpp"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-// On x86 processors with AVX2 the look goes thirty-two bytes at a time,
-// chosen when the program runs.
+// On x86 processors with AVX2 the look takes thirty-two bytes at a time, two
+// such looks to a step, chosen when the program runs.
 #if defined(__SSE2__) && defined(__GNUC__) && defined(__x86_64__)
 #define TARVOLD_WIDE_LOOK 1
 #include <immintrin.h>
@@ -60,8 +61,12 @@ note_marker(Run& run, const TextReader& reader, std::size_t at, const PlainLineR
     if (at + rules.marker_length > reader.end) {
         return false;
     }
-    if (std::memcmp(reader.block + at, rules.marker, rules.marker_length) != 0) {
-        return true;
+    // Byte by byte: a marker is short, and most text that begins like one
+    // parts from it within a byte or two.
+    for (std::size_t i = 1; i < rules.marker_length; ++i) {
+        if (reader.block[at + i] != static_cast<unsigned char>(rules.marker[i])) {
+            return true;
+        }
     }
     if (run.markers == MARKERS_PER_LINE) {
         return false;
@@ -130,15 +135,15 @@ take_chunk(Run& run,
            const TextReader& reader,
            std::size_t chunk,
            std::size_t width,
-           unsigned mask,
+           std::uint64_t mask,
            TextWriter* writer,
            const PlainLineRules& rules)
 {
     if (reader.end - chunk < width) {
-        mask &= (1U << (reader.end - chunk)) - 1U;
+        mask &= (std::uint64_t{1} << (reader.end - chunk)) - 1U;
     }
     for (; mask != 0; mask &= mask - 1) {
-        const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctz(mask));
+        const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(mask));
         if (!take_stop(run, reader, at, writer, rules)) {
             return false;
         }
@@ -183,7 +188,26 @@ take_run_sixteen(Run& run,
 #endif
 
 #if defined(TARVOLD_WIDE_LOOK)
-// The look of take_run_sixteen, thirty-two bytes at a time.
+// The bytes that matter among the thirty-two at `at`, as take_run_sixteen
+// tells them.
+__attribute__((target("avx2"))) inline std::uint64_t
+hits_thirty_two(const char* at, char stop, char marker_start)
+{
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i next_bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+    const __m256i line_feed = _mm256_set1_epi8('\n');
+    const __m256i lone_returns = _mm256_andnot_si256(
+        _mm256_cmpeq_epi8(next_bytes, line_feed), _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')));
+    const __m256i hits = _mm256_or_si256(
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, line_feed), lone_returns),
+                        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(CTRL_Z)),
+                                        _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()))),
+        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(stop)),
+                        _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(marker_start))));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(hits));
+}
+
+// The look of take_run_sixteen, sixty-four bytes at a time.
 __attribute__((target("avx2"))) void
 take_run_thirty_two(Run& run,
                     const TextReader& reader,
@@ -191,25 +215,11 @@ take_run_thirty_two(Run& run,
                     const PlainLineRules& rules)
 {
     const char* block = reinterpret_cast<const char*>(reader.block);
-    const __m256i line_feed = _mm256_set1_epi8('\n');
-    const __m256i carriage_return = _mm256_set1_epi8('\r');
-    const __m256i ctrl_z = _mm256_set1_epi8(CTRL_Z);
-    const __m256i nul = _mm256_setzero_si256();
-    const __m256i stop = _mm256_set1_epi8(rules.stop);
-    const __m256i marker = _mm256_set1_epi8(rules.marker[0]);
-    for (std::size_t chunk = reader.next; chunk < reader.end; chunk += 32) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + chunk));
-        const __m256i next_bytes =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + chunk + 1));
-        const __m256i lone_returns = _mm256_andnot_si256(_mm256_cmpeq_epi8(next_bytes, line_feed),
-                                                         _mm256_cmpeq_epi8(bytes, carriage_return));
-        const __m256i hits = _mm256_or_si256(
-            _mm256_or_si256(
-                _mm256_or_si256(_mm256_cmpeq_epi8(bytes, line_feed), lone_returns),
-                _mm256_or_si256(_mm256_cmpeq_epi8(bytes, ctrl_z), _mm256_cmpeq_epi8(bytes, nul))),
-            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, stop), _mm256_cmpeq_epi8(bytes, marker)));
-        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(hits));
-        if (!take_chunk(run, reader, chunk, 32, mask, writer, rules)) {
+    for (std::size_t chunk = reader.next; chunk < reader.end; chunk += 64) {
+        const std::uint64_t mask = hits_thirty_two(block + chunk, rules.stop, rules.marker[0]) |
+                                   hits_thirty_two(block + chunk + 32, rules.stop, rules.marker[0])
+                                       << 32U;
+        if (!take_chunk(run, reader, chunk, 64, mask, writer, rules)) {
             return;
         }
     }

@@ -120,7 +120,10 @@ TEST(PlainLines, SameResultAsReadingLineByLine)
             // Mostly ordinary lines, so that the fast lane has runs to take.
             const std::uint32_t pick = next() % 40;
             if (pick < 25) {
-                bytes += std::string(next() % 90, 'q') + (pick % 2 == 0 ? "\r\n" : "\n");
+                // Every other round ends them all in CR LF, as most templates
+                // do, so that whole chunks of them go at once.
+                const bool dos = round % 2 == 1 || pick % 2 == 0;
+                bytes += std::string(next() % 90, 'q') + (dos ? "\r\n" : "\n");
             } else {
                 bytes += pieces[pick % (sizeof pieces / sizeof pieces[0])];
             }

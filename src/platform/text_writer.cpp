@@ -8,6 +8,9 @@
 namespace tarvold::platform {
 namespace {
 
+// Texts up to this length are translated byte by byte, without a call.
+constexpr std::size_t SHORT_TEXT = 32;
+
 void
 append(TextWriter& writer, const char* bytes, std::size_t length)
 {
@@ -87,8 +90,19 @@ write_text(TextWriter& writer, const char* text, std::size_t length)
     const char* end = text + length;
     if (WRITE_BLOCK_SIZE - writer.used >= 2 * length) {
         // Room for the text even if every byte were an LF: translate straight
-        // into the block.
+        // into the block; a short text (a base path in place of a marker)
+        // byte by byte.
         char* out = writer.block + writer.used;
+        if (length <= SHORT_TEXT) {
+            for (; text < end; ++text) {
+                if (*text == '\n') {
+                    *out++ = '\r';
+                }
+                *out++ = *text;
+            }
+            writer.used = static_cast<std::size_t>(out - writer.block);
+            return;
+        }
         while (text < end) {
             const void* found = std::memchr(text, '\n', static_cast<std::size_t>(end - text));
             const char* line_end = found != nullptr ? static_cast<const char*>(found) : end;
