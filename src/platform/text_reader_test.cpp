@@ -91,13 +91,12 @@ TEST(TextReading, FollowsTheDosTextModeRules)
 
 TEST(TextReading, CrLfSplitAcrossTheBlockEdgeIsOneLineEnd)
 {
-    // READ_BLOCK_SIZE - 1 is a multiple of 255, so the x's fill whole pieces
-    // and the CR is the last byte of the first block.
-    static_assert((READ_BLOCK_SIZE - 1) % LIMIT == 0);
+    // The CR is the last byte of the first block; the x's fill whole pieces
+    // of 255 and a last piece, which the line end ends.
     const std::string filler(READ_BLOCK_SIZE - 1, 'x');
     const std::vector<std::string> lines = read_all(filler + "\r\ny\r\n");
     ASSERT_EQ(lines.size(), (READ_BLOCK_SIZE - 1) / LIMIT + 2);
-    EXPECT_EQ(lines[lines.size() - 2], "\n");
+    EXPECT_EQ(lines[lines.size() - 2], std::string((READ_BLOCK_SIZE - 1) % LIMIT, 'x') + "\n");
     EXPECT_EQ(lines.back(), "y\n");
     EXPECT_EQ(join(lines), filler + "\ny\n");
 }
