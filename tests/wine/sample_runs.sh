@@ -43,11 +43,28 @@ fi
 sleep 1
 import -window root "$screenshot"
 echo "main window $window is up; screenshot: $screenshot"
-# File, Exit: Alt+F opens the File menu, X is the accelerator of Exit.
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers alt+f
-sleep 0.5
-xdotool key x
+# File, Exit: Alt+F opens the File menu, X is the accelerator of Exit. A
+# busy machine can lose the keys before the menu is up: they are sent
+# again, up to three times, while the program is still running.
+for attempt in 1 2 3; do
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
+    xdotool key --clearmodifiers alt+f
+    sleep 0.5
+    xdotool key x
+    waited=0
+    while kill -0 "$program" 2>/dev/null && [ "$waited" -lt 40 ]; do
+        sleep 0.25
+        waited=$((waited + 1))
+    done
+    kill -0 "$program" 2>/dev/null || break
+    echo "the program is still running after File, Exit (attempt $attempt)"
+    xdotool key Escape Escape 2>/dev/null || true
+done
+if kill -0 "$program" 2>/dev/null; then
+    kill "$program" 2>/dev/null || true
+    echo "FAIL: File, Exit did not end the program"
+    exit 1
+fi
 status=0
 wait "$program" || status=$?
 echo "the program ended with status $status"
