@@ -8,8 +8,9 @@
 
 namespace tarvold::platform {
 
-// Readable bytes that a buffer scanned by find_any_of must hold past the
-// bytes it is asked about.
+// Readable bytes that a buffer scanned by find_any_of or take_plain_lines
+// must hold past the bytes it is asked about: the widest look reads a step
+// of sixty-four bytes and the byte after it, from any byte before the end.
 constexpr std::size_t SCAN_PADDING = 64;
 
 // Gives the offset of the first of the `length` bytes at `start` that is one
