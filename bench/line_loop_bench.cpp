@@ -3,6 +3,7 @@
 // and over, with the segment's output file on /dev/null.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -131,8 +132,8 @@ PlainLineRun(benchmark::State& state)
     run_block(state, {"    int value = compute(buffer, count); if (value != 0) return;\r\n"});
 }
 
-// Lines as a generated template holds them: 20 to 90 characters, a marker
-// in every tenth.
+// Lines of mixed lengths, 20 to 69 characters, a marker in every tenth, as
+// in a generated template.
 void
 TemplateLineRun(benchmark::State& state)
 {
@@ -144,7 +145,8 @@ TemplateLineRun(benchmark::State& state)
         if (i == 3) {
             line += "/* %%APP */ ";
         }
-        line += words.substr(i * 7 % 20, 20 + i * 37 % 71 - line.size() % 20);
+        const std::size_t length = 20 + i * 37 % 71;
+        line += words.substr(i * 7 % 20, length - std::min(line.size(), length));
         kinds.push_back(line + "\r\n");
     }
     run_block(state, kinds);
