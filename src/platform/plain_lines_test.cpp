@@ -121,7 +121,8 @@ TEST(PlainLines, SameResultAsReadingLineByLine)
             const std::uint32_t pick = next() % 40;
             if (pick < 25) {
                 // Every other round ends them all in CR LF, as most templates
-                // do, so that whole chunks of them go at once.
+                // do, so that the fast lane takes long runs of them, up to
+                // the read block's edge.
                 const bool dos = round % 2 == 1 || pick % 2 == 0;
                 bytes += std::string(next() % 90, 'q') + (dos ? "\r\n" : "\n");
             } else {
