@@ -2,18 +2,20 @@
 // benchmark puts one line in line_buffer and hands it to process_line over
 // and over, with the segment's output file on /dev/null.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/plain_lines.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
 #include "run_state/run_state.hpp"
 #include "template/line_output.hpp"
+#include "template/plain_lines.hpp"
 #include "template/segment_switching.hpp"
 #include "template/segment_table.hpp"
 
@@ -70,6 +72,21 @@ DirectiveLine(benchmark::State& state)
     run_lines(state, "$BEGIN .ABCD is an illegal user segment\n");
 }
 
+// A file of `text` in the temporary folder, removed at exit.
+const char*
+temporary_file(const std::string& text)
+{
+    static std::string name;
+    name = "/tmp/tarvold-bench-XXXXXX";
+    const int file = mkstemp(name.data());
+    if (file < 0 || write(file, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        std::abort();
+    }
+    close(file);
+    std::atexit([] { std::remove(name.c_str()); });
+    return name.c_str();
+}
+
 void
 ReadLine(benchmark::State& state)
 {
@@ -77,20 +94,15 @@ ReadLine(benchmark::State& state)
     for (int i = 0; i < 4096; ++i) {
         block += "    int value = compute(buffer, count); if (value != 0) return;\r\n";
     }
-    std::FILE* file = std::tmpfile();
-    std::fwrite(block.data(), 1, block.size(), file);
+    const char* name = temporary_file(block);
     static platform::TextReader reader;
-    std::rewind(file);
-    reader.stream = file;
+    platform::open_text_input(reader, name);
     char line[LINE_LIMIT + 1];
     for (auto _ : state) {
         if (platform::read_text_line(reader, line, LINE_LIMIT) == 0) {
             // The end of the block of lines: read it again from the start.
             state.PauseTiming();
-            std::rewind(file);
-            reader.next = 0;
-            reader.end = 0;
-            reader.at_end = false;
+            platform::open_text_input(reader, name);
             state.ResumeTiming();
         }
         benchmark::DoNotOptimize(line);
@@ -98,31 +110,34 @@ ReadLine(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// Takes the lines of a block through the fast lane over and over, written
-// to /dev/null: the cost per line of the lane on lines of that kind.
+// Takes the lines of a read block through the fast lane over and over,
+// written to /dev/null: the cost per line of the lane on lines of that kind.
 void
 run_block(benchmark::State& state, const std::vector<std::string>& kinds)
 {
-    static platform::TextReader reader;
-    std::size_t length = 0;
+    std::string block;
     std::size_t lines = 0;
     for (;; ++lines) {
         const std::string& line = kinds[lines % kinds.size()];
-        if (length + line.size() > platform::READ_BLOCK_SIZE) {
+        if (block.size() + line.size() > platform::READ_BLOCK_SIZE) {
             break;
         }
-        std::memcpy(reader.block + length, line.data(), line.size());
-        length += line.size();
+        block += line;
     }
+    const char* name = temporary_file(block);
     set_up("");
-    const platform::PlainLineRules rules{LINE_LIMIT, '$', marker, MARKER_LENGTH, "myapp", 5};
+    static platform::TextReader reader;
+    char line[LINE_LIMIT + 1];
     for (auto _ : state) {
-        reader.next = 0;
-        reader.end = length;
-        benchmark::DoNotOptimize(platform::take_plain_lines(reader, &current_output, rules));
+        // The first line fills the reader's block; the lane takes the rest.
+        state.PauseTiming();
+        platform::open_text_input(reader, name);
+        platform::read_text_line(reader, line, LINE_LIMIT);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(take_plain_lines(reader, &current_output, "myapp", 5));
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(lines));
-    state.SetBytesProcessed(state.iterations() * static_cast<long>(length));
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(lines - 1));
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(block.size()));
 }
 
 // Lines that need nothing but copying.

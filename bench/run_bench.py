@@ -7,6 +7,12 @@ of A B A B. Prints the median wall time of each command, the median of the
 ratios pair by pair, and the peak resident memory of each run.
 
     bench/run_bench.py [--build DIR] [--runs N] [--sizes 12000,100000000,...]
+    bench/run_bench.py [--build DIR] [--runs N] --long-lines SIZE
+
+With --long-lines, times the tool alone on three templates of SIZE bytes in
+one segment: lines of 80 characters, lines of 60 000 characters and one
+line of SIZE characters, and prints the time of each long kind against the
+80-character lines (the target: at most 1.5).
 
 DIR is a build folder of the bench preset (default build/bench), holding
 tarvold, bench/make_template and bench/write_six. Templates are made in a temporary folder
@@ -74,17 +80,52 @@ def compare(label, a, b, runs):
     return ratio, statistics.median(times[a[0]]), max(memory[a[0]])
 
 
+def long_lines(tarvold, make_template, size, runs):
+    """Times the tool on lines of 80 characters, of 60 000 and one line of
+    SIZE, interleaved; gives each against the 80-character lines."""
+    lengths = [80, 60000, size]
+    with tempfile.TemporaryDirectory(prefix="tarvold-bench-") as scratch:
+        commands = []
+        for length in lengths:
+            template = os.path.join(scratch, f"L{length}.DAT")
+            with open(template, "wb") as out:
+                subprocess.run([make_template, str(size), str(length)], stdout=out, check=True)
+            work = os.path.join(scratch, f"work{length}")
+            os.mkdir(work)
+            commands.append(lambda t=template, w=work: run([tarvold, "myapp", t], w))
+        times = {length: [] for length in lengths}
+        memory = {length: [] for length in lengths}
+        for command in commands:
+            command()
+        for _ in range(runs):
+            for length, command in zip(lengths, commands):
+                wall, peak = command()
+                times[length].append(wall)
+                memory[length].append(peak)
+    base = statistics.median(times[80])
+    print(f"{size_name(size)} in one segment, by line length (median of {runs}):")
+    for length in lengths:
+        median = statistics.median(times[length])
+        print(f"  lines of {length:>9} characters: {median * 1000:8.2f} ms"
+              f"   {median / base:5.2f}x the 80-character lines   peak RSS {max(memory[length])} KB")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default="build/bench")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--sizes", default="12000,100000000,1000000000")
+    parser.add_argument("--long-lines", type=int, metavar="SIZE")
     args = parser.parse_args()
     tarvold = os.path.abspath(os.path.join(args.build, "tarvold"))
     make_template = os.path.abspath(os.path.join(args.build, "bench", "make_template"))
     write_six = os.path.abspath(os.path.join(args.build, "bench", "write_six"))
     unix2dos = shutil.which("unix2dos")
     sizes = [int(s) for s in args.sizes.split(",")]
+
+    if args.long_lines:
+        long_lines(tarvold, make_template, args.long_lines, args.runs)
+        return
 
     results = {}
     with tempfile.TemporaryDirectory(prefix="tarvold-bench-") as scratch:

@@ -45,8 +45,12 @@ empty_scratch()
 extern "C" int
 LLVMFuzzerInitialize(int*, char***)
 {
-    static char scratch[] = "/tmp/tarvold-fuzz-XXXXXX";
-    if (mkdtemp(scratch) == nullptr || chdir(scratch) != 0 ||
+    // Under TMPDIR when it is set, as the fuzzing script makes its folder.
+    const char* temporary = std::getenv("TMPDIR");
+    static std::string scratch;
+    scratch = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
+              "/tarvold-fuzz-XXXXXX";
+    if (mkdtemp(scratch.data()) == nullptr || chdir(scratch.c_str()) != 0 ||
         std::freopen("/dev/null", "w", stdout) == nullptr) {
         std::abort();
     }
@@ -57,7 +61,8 @@ extern "C" int
 LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const char* bytes = reinterpret_cast<const char*>(data);
-    const void* line_end = std::memchr(bytes, '\n', size < BASE_PATH_LIMIT ? size : BASE_PATH_LIMIT);
+    const void* line_end =
+        std::memchr(bytes, '\n', size < BASE_PATH_LIMIT ? size : BASE_PATH_LIMIT);
     if (line_end == nullptr) {
         return 0;
     }

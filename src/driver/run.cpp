@@ -5,6 +5,7 @@
 #include "driver/console_texts.hpp"
 #include "driver/conventional_option.hpp"
 #include "platform/console.hpp"
+#include "platform/host.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
 #include "run_state/run_state.hpp"
@@ -34,14 +35,14 @@ copy_argument(char (&field)[ARGUMENT_LIMIT + 1], const char* text)
 }
 
 // The one way out of a run: closes every open file, writes out the console
-// and gives `status` back as the exit status.
+// and gives `status` back as the exit status, or 1 when a console write
+// failed: a run whose messages were lost did not end well.
 int
 finish_run(int status)
 {
     platform::close_text_output(current_output);
     platform::close_text_input(template_file);
-    platform::console_flush();
-    return status;
+    return platform::console_flush() ? status : 1;
 }
 
 // The end of the template data file, or a read error taken like it.
@@ -59,9 +60,9 @@ end_template_run()
         end_segment();
     }
     platform::close_text_input(template_file);
-    console_print("\nTARVOLD Processing Complete (%u lines, %d directives)\n",
-                  line_number - 1,
-                  directive_count);
+    console_print("\nTARVOLD Processing Complete (%llu lines, %llu directives)\n",
+                  static_cast<unsigned long long>(line_number - 1),
+                  static_cast<unsigned long long>(directive_count));
     return finish_run(read_failed || output_failed ? 1 : 0);
 }
 
@@ -108,8 +109,13 @@ read_template_line()
 int
 main_entry(int argc, char** argv)
 {
+    // Descriptors 0 to 2 closed by the caller would be taken by the
+    // template and the first output file, and console text written there.
+    platform::host_fill_closed_standard_streams();
     reset_run_state();
     print_banner();
+    // Out at once: a run that leaves no console byte never started.
+    platform::console_flush();
     if (argc < 2) {
         print_usage();
         return finish_run(0);

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <cstddef>
+
 namespace tarvold::platform {
+
+// Longest message, in characters, that console_print puts out whole; a
+// longer one is cut there. Every message of the program fits: see the
+// static_assert beside the run's limits.
+constexpr std::size_t MESSAGE_LIMIT = 16 * 1024 - 1;
 
 // Formatted printing of a message to standard output, through the text-mode
 // translation (each LF goes out as CR LF). Nothing is ever printed to

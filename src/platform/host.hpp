@@ -6,7 +6,8 @@
 
 // What the hosts do differently, and nothing else: host_posix.cpp or
 // host_windows.cpp defines it, chosen by the build. Every name given here is
-// native already (see to_native_name). None of these ever waits on a FIFO.
+// native already (see to_native_name). Only reading waits on a FIFO (for its
+// writer); a FIFO without a reader is never waited on.
 namespace tarvold::platform {
 
 #if defined(_WIN32)
@@ -18,7 +19,12 @@ constexpr bool HOST_TAKES_BACKSLASH = false;
 // Makes standard output take bytes as they are, with no translation.
 void host_prepare_console();
 
-// Opens a file for binary reading. Gives nullptr when it cannot, and for a
+// Opens the null device onto each standard stream (input, output, error)
+// that the caller left closed, so that no file of the run takes its place.
+void host_fill_closed_standard_streams();
+
+// Opens a file for binary reading, a FIFO once its writer has opened it.
+// Gives nullptr when it cannot, and for a
 // directory, which reads as no file at all on DOS.
 std::FILE* host_open_for_reading(const char* native);
 

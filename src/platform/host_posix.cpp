@@ -11,9 +11,8 @@ namespace {
 
 constexpr int OPEN_FLAGS = O_NOCTTY | O_CLOEXEC;
 
-// Opens with O_NONBLOCK, so that a FIFO is answered at once (a FIFO without
-// a writer reads as empty, one without a reader cannot be written), then
-// makes reads and writes block as usual.
+// Opens with O_NONBLOCK, so that a FIFO without a reader is answered at
+// once (it cannot be written), then makes writes block as usual.
 int
 open_without_waiting(const char* native, int flags)
 {
@@ -40,6 +39,22 @@ stream_of(int file, const char* mode)
 }  // namespace
 
 void
+host_fill_closed_standard_streams()
+{
+    for (int stream = 0; stream <= 2; ++stream) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        // The lowest free descriptor is this one: those below it are open.
+        const int null_device = open("/dev/null", stream == 0 ? O_RDONLY : O_WRONLY);
+        if (null_device > stream) {
+            dup2(null_device, stream);
+            close(null_device);
+        }
+    }
+}
+
+void
 host_prepare_console()
 {
     // Standard output takes bytes as they are on POSIX.
@@ -48,7 +63,9 @@ host_prepare_console()
 std::FILE*
 host_open_for_reading(const char* native)
 {
-    const int file = open_without_waiting(native, O_RDONLY);
+    // A FIFO is read as every filter reads one: the open waits for its
+    // writer, and the reads for what it writes.
+    const int file = open(native, O_RDONLY | OPEN_FLAGS);
     struct stat status {};
     if (file >= 0 && (fstat(file, &status) != 0 || S_ISDIR(status.st_mode))) {
         close(file);

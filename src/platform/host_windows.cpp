@@ -31,6 +31,23 @@ is_directory(const char* native)
 }  // namespace
 
 void
+host_fill_closed_standard_streams()
+{
+    // A stream that the C runtime found no handle for at start has no
+    // descriptor, or one without a handle: it is reopened on the null device.
+    const struct {
+        std::FILE* stream;
+        const char* mode;
+    } streams[] = {{stdin, "rb"}, {stdout, "wb"}, {stderr, "wb"}};
+    for (const auto& standard : streams) {
+        const int descriptor = _fileno(standard.stream);
+        if (descriptor < 0 || _get_osfhandle(descriptor) < 0) {
+            std::freopen("NUL", standard.mode, standard.stream);
+        }
+    }
+}
+
+void
 host_prepare_console()
 {
     // The text-mode translation is ours: the C runtime must add no CR.

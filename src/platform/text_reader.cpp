@@ -48,7 +48,7 @@ take_plain_line(TextReader& reader, char* line, std::size_t limit)
     const unsigned char* start = reader.block + reader.next;
     const std::size_t available = reader.end - reader.next;
     // A line of `limit` characters has its CR at most `limit` bytes on.
-    static const char TEXT_MODE_BYTES[] = {'\n', '\r', static_cast<char>(CTRL_Z)};
+    static const auto TEXT_MODE_BYTES = make_byte_set({'\n', '\r', static_cast<char>(CTRL_Z)});
     const std::size_t body = find_any_of(reinterpret_cast<const char*>(start),
                                          available < limit ? available : limit,
                                          TEXT_MODE_BYTES);
@@ -132,6 +132,20 @@ read_text_line(TextReader& reader, char* line, std::size_t limit)
     return count;
 }
 
+const char*
+untaken_bytes(const TextReader& reader, std::size_t& length)
+{
+    length = reader.end - reader.next;
+    return reinterpret_cast<const char*>(reader.block + reader.next);
+}
+
+void
+take_bytes(TextReader& reader, std::size_t count)
+{
+    const std::size_t untaken = reader.end - reader.next;
+    reader.next += count < untaken ? count : untaken;
+}
+
 void
 close_text_input(TextReader& reader)
 {
@@ -143,12 +157,6 @@ close_text_input(TextReader& reader)
     reader.end = 0;
     reader.at_end = false;
     reader.read_failed = false;
-}
-
-bool
-is_open(const TextReader& reader)
-{
-    return reader.stream != nullptr;
 }
 
 }  // namespace tarvold::platform

@@ -32,9 +32,16 @@ bool open_text_input(TextReader& reader, const char* name);
 // `reader.read_failed` says so.
 std::size_t read_text_line(TextReader& reader, char* line, std::size_t limit);
 
+// The bytes read into the block and not yet taken: gives where they begin
+// and sets `length` to their number. SCAN_PADDING readable bytes follow
+// them. Reads nothing: the block holds what the last read left.
+const char* untaken_bytes(const TextReader& reader, std::size_t& length);
+
+// Takes the first `count` of the untaken bytes (at most their number): they
+// are the caller's now, and read_text_line goes on behind them.
+void take_bytes(TextReader& reader, std::size_t count);
+
 // Closes the file if one is open; the reader is then none.
 void close_text_input(TextReader& reader);
-
-bool is_open(const TextReader& reader);
 
 }  // namespace tarvold::platform

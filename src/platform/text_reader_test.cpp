@@ -136,7 +136,7 @@ TEST(TextReading, DirectoryCannotBeOpened)
 {
     TextReader reader;
     EXPECT_FALSE(open_text_input(reader, "."));
-    EXPECT_FALSE(is_open(reader));
+    EXPECT_EQ(reader.stream, nullptr);
 }
 
 }  // namespace

@@ -87,34 +87,17 @@ void
 write_text(TextWriter& writer, const char* text, std::size_t length)
 {
     static const char CR_LF[2] = {'\r', '\n'};
-    const char* end = text + length;
-    if (WRITE_BLOCK_SIZE - writer.used >= 2 * length) {
-        // Room for the text even if every byte were an LF: translate straight
-        // into the block; a short text (a base path in place of a marker)
-        // byte by byte.
+    const char* const end = text + length;
+    if (length <= SHORT_TEXT && WRITE_BLOCK_SIZE - writer.used >= 2 * length) {
+        // A short text (a base path in place of a marker) is translated
+        // byte by byte straight into the block, which has room for it even
+        // if every byte were an LF.
         char* out = writer.block + writer.used;
-        if (length <= SHORT_TEXT) {
-            for (; text < end; ++text) {
-                if (*text == '\n') {
-                    *out++ = '\r';
-                }
-                *out++ = *text;
+        for (; text < end; ++text) {
+            if (*text == '\n') {
+                *out++ = '\r';
             }
-            writer.used = static_cast<std::size_t>(out - writer.block);
-            return;
-        }
-        while (text < end) {
-            const void* found = std::memchr(text, '\n', static_cast<std::size_t>(end - text));
-            const char* line_end = found != nullptr ? static_cast<const char*>(found) : end;
-            const auto run = static_cast<std::size_t>(line_end - text);
-            std::memcpy(out, text, run);
-            out += run;
-            if (line_end == end) {
-                break;
-            }
-            *out++ = '\r';
-            *out++ = '\n';
-            text = line_end + 1;
+            *out++ = *text;
         }
         writer.used = static_cast<std::size_t>(out - writer.block);
         return;
@@ -122,7 +105,7 @@ write_text(TextWriter& writer, const char* text, std::size_t length)
     while (text < end) {
         const void* found = std::memchr(text, '\n', static_cast<std::size_t>(end - text));
         const char* line_end = found != nullptr ? static_cast<const char*>(found) : end;
-        append(writer, text, static_cast<std::size_t>(line_end - text));
+        write_stored_text(writer, text, static_cast<std::size_t>(line_end - text));
         if (line_end == end) {
             break;
         }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/console.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
 
@@ -18,6 +19,11 @@ constexpr std::size_t ARGUMENT_LIMIT = 4095;
 // A line as read holds at most this many characters, its line end included.
 constexpr std::size_t LINE_LIMIT = 255;
 
+// Every message holds at most one name of at most an argument and an
+// extension, two counts and a directive text, beside 80 characters of its own.
+static_assert(ARGUMENT_LIMIT + 4 + 2 * 20 + 16 + 80 <= platform::MESSAGE_LIMIT,
+              "the longest message fits the console's buffer");
+
 // clang-format off
 extern char template_name[ARGUMENT_LIMIT + 1];     // template data file's name as typed; set_up_run
 extern platform::TextReader template_file;         // the template data file while it is read; main_entry
@@ -26,8 +32,8 @@ extern char replacement_text[ARGUMENT_LIMIT + 1];  // copy of base_path put in p
 extern char line_buffer[LINE_LIMIT + 1];           // line, or piece of a line, read last; read_template_line
 extern char upper_line[LINE_LIMIT + 1];            // line_buffer upper-cased for directive recognition; process_line
 extern std::vector<char> output_line;              // line_buffer with its markers replaced; sized by set_up_run
-extern std::uint32_t line_number;                  // 1-based number of the line being processed; main_entry
-extern std::int32_t directive_count;               // directive lines met so far; process_line
+extern std::uint64_t line_number;                  // 1-based number of the line being processed; main_entry
+extern std::uint64_t directive_count;              // directive lines met so far; process_line
 extern platform::TextWriter current_output;        // output file of the open segment, or none; handle_directive
 extern int current_segment;                        // segment_table row opened last; handle_directive
 extern bool output_failed;                         // an output file could not be created or written: status 1

@@ -21,27 +21,23 @@ substitute_marker(char* output,
                   const char* marker_text,
                   const char* replacement)
 {
-    char* const output_start = output;
-    const std::size_t marker_length = std::strlen(marker_text);
+    char* writing = output;
     const std::size_t replacement_length = std::strlen(replacement);
-    const char* reading = source;
-    while (*reading != '\0') {
-        const char* found = std::strstr(reading, marker_text);
-        if (found == nullptr) {
-            const std::size_t rest = std::strlen(reading);
-            std::memcpy(output, reading, rest);
-            output += rest;
-            break;
-        }
-        const auto before = static_cast<std::size_t>(found - reading);
-        std::memcpy(output, reading, before);
-        output += before;
-        std::memcpy(output, replacement, replacement_length);
-        output += replacement_length;
-        reading = found + marker_length;
-    }
-    *output = '\0';
-    return static_cast<std::size_t>(output - output_start);
+    walk_markers(
+        source,
+        std::strlen(source),
+        marker_text,
+        std::strlen(marker_text),
+        [&writing](const char* text, std::size_t length) {
+            std::memcpy(writing, text, length);
+            writing += length;
+        },
+        [&writing, replacement, replacement_length] {
+            std::memcpy(writing, replacement, replacement_length);
+            writing += replacement_length;
+        });
+    *writing = '\0';
+    return static_cast<std::size_t>(writing - output);
 }
 
 void

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/text_writer.hpp"
 
@@ -16,10 +17,50 @@ constexpr std::size_t MARKER_LENGTH = 5;
 // LINE_LIMIT characters holds at most LINE_LIMIT / 5 markers.
 std::size_t output_line_size(std::size_t replacement_length);
 
+// The marker rule, the one copy of it that every path follows: walks the
+// `length` bytes of `text`, finding each occurrence of the `marker_length`
+// bytes of `marker_text` from left to right, byte for byte, the search
+// resuming behind the occurrence just found (so occurrences never overlap).
+// Hands each stretch of text between occurrences, in order, to
+// copy(start, length) (empty stretches too), and each occurrence to
+// replace(). What replace() puts out is never searched.
+template <typename Copy, typename Replace>
+void
+walk_markers(const char* text,
+             std::size_t length,
+             const char* marker_text,
+             std::size_t marker_length,
+             Copy&& copy,
+             Replace&& replace)
+{
+    const char* reading = text;
+    const char* const end = text + length;
+    const char* candidate = reading;
+    while (marker_length != 0 && static_cast<std::size_t>(end - candidate) >= marker_length) {
+        const void* first =
+            std::memchr(candidate, marker_text[0], static_cast<std::size_t>(end - candidate));
+        if (first == nullptr) {
+            break;
+        }
+        candidate = static_cast<const char*>(first);
+        if (static_cast<std::size_t>(end - candidate) < marker_length) {
+            break;
+        }
+        if (std::memcmp(candidate, marker_text, marker_length) != 0) {
+            ++candidate;
+            continue;
+        }
+        copy(reading, static_cast<std::size_t>(candidate - reading));
+        replace();
+        reading = candidate + marker_length;
+        candidate = reading;
+    }
+    copy(reading, static_cast<std::size_t>(end - reading));
+}
+
 // Builds `output` from `source` with every occurrence of `marker` replaced by
-// `replacement`, left to right, never overlapping; the replacement is never
-// searched again. `output` must hold output_line_size() characters. Gives
-// the length of the text built.
+// `replacement`, by walk_markers. `output` must hold output_line_size()
+// characters. Gives the length of the text built.
 std::size_t substitute_marker(char* output,
                               const char* source,
                               const char* marker_text,

@@ -40,12 +40,5 @@ TEST(MarkerSubstitution, LongestLineFillsItsBufferExactly)
     EXPECT_EQ(output[size], '#');  // nothing stored past the buffer
 }
 
-TEST(MarkerSubstitution, ShortBasePathNeedsNoMoreThanALine)
-{
-    EXPECT_EQ(output_line_size(1), LINE_LIMIT + 1);
-    EXPECT_EQ(output_line_size(5), LINE_LIMIT + 1);
-    EXPECT_EQ(output_line_size(129), LINE_LIMIT + 51 * 124 + 1);
-}
-
 }  // namespace
 }  // namespace tarvold

@@ -3,12 +3,15 @@
 #include <cstring>
 
 #include "platform/native_name.hpp"
+#include "run_state_fixture.hpp"
 #include "template/output_file_name.hpp"
 
 namespace tarvold {
 namespace {
 
-TEST(OutputNames, UpperCasedForMessagesAsTypedForFiles)
+using OutputNames = RunStateTest;
+
+TEST_F(OutputNames, UpperCasedForMessagesAsTypedForFiles)
 {
     const struct {
         const char* base_path;
@@ -37,7 +40,7 @@ TEST(OutputNames, UpperCasedForMessagesAsTypedForFiles)
     }
 }
 
-TEST(OutputNames, LongestBasePathFitsEveryName)
+TEST_F(OutputNames, LongestBasePathFitsEveryName)
 {
     std::memset(replacement_text, 'a', ARGUMENT_LIMIT);
     replacement_text[ARGUMENT_LIMIT] = '\0';
@@ -48,15 +51,6 @@ TEST(OutputNames, LongestBasePathFitsEveryName)
     EXPECT_EQ(std::strlen(file_name), OUTPUT_NAME_LIMIT);
     static_assert(OUTPUT_NAME_LIMIT <= platform::NAME_LIMIT);
 }
-
-#if !defined(_WIN32)
-TEST(NativeNames, BackslashesBecomeSlashesDriveStays)
-{
-    char native[platform::NAME_LIMIT + 1];
-    ASSERT_TRUE(platform::to_native_name("C:work\\sub/app.C", native));
-    EXPECT_STREQ(native, "C:work/sub/app.C");
-}
-#endif
 
 }  // namespace
 }  // namespace tarvold

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "platform/console.hpp"
-#include "platform/plain_lines.hpp"
 #include "platform/text_writer.hpp"
 #include "run_state/run_state.hpp"
 #include "template/directive.hpp"
 #include "template/line_output.hpp"
 #include "template/output_file_name.hpp"
+#include "template/plain_lines.hpp"
 #include "template/segment_table.hpp"
 
 namespace tarvold {
@@ -55,9 +55,9 @@ begin_named_segment(int index)
 {
     if (platform::is_open(current_output)) {
         const bool written = close_segment_file();
-        console_print("\nWarning: %s found (line %u), causing closing of %s\n",
+        console_print("\nWarning: %s found (line %llu), causing closing of %s\n",
                       segment_table[index].directive,
-                      line_number,
+                      static_cast<unsigned long long>(line_number),
                       segment_table[current_segment].output_name);
         report_write_failure(written, current_segment);
     }
@@ -69,8 +69,8 @@ begin_user_segment()
 {
     char user_extension[EXTENSION_WIDTH + 1];
     if (!take_user_extension(upper_line, user_extension)) {
-        console_print("Warning: Illegal directive found on line %d\n",
-                      static_cast<int>(line_number));
+        console_print("Warning: Illegal directive found on line %llu\n",
+                      static_cast<unsigned long long>(line_number));
         return;
     }
     if (platform::is_open(current_output)) {
@@ -112,38 +112,32 @@ handle_directive(int index)
         if (platform::is_open(current_output)) {
             end_segment();
         } else {
-            console_print("\nWarning: $END (line %u) without previous $BEGIN.\n", line_number);
+            console_print("\nWarning: $END (line %llu) without previous $BEGIN.\n",
+                          static_cast<unsigned long long>(line_number));
         }
     } else {
         begin_named_segment(index);
     }
 }
 
-std::uint32_t
+std::uint64_t
 pass_plain_lines()
 {
-    // A directive text begins with a dollar sign; markers are replaced on
-    // the way.
-    const platform::PlainLineRules rules{
-        LINE_LIMIT, '$', marker, MARKER_LENGTH, replacement_text, std::strlen(replacement_text)};
     platform::TextWriter* writer = platform::is_open(current_output) ? &current_output : nullptr;
-    return static_cast<std::uint32_t>(platform::take_plain_lines(template_file, writer, rules));
+    return take_plain_lines(template_file, writer, replacement_text, std::strlen(replacement_text));
 }
 
 void
 process_line()
 {
-    // Every directive text begins with a dollar sign: a line without one is
-    // a text line, and needs no upper-cased copy and no search. Most lines
+    // A line without the first character of every directive text is a
+    // text line, and needs no upper-cased copy and no search. Most lines
     // never get here: pass_plain_lines takes them first.
-    const int row =
-        std::strchr(line_buffer, '$') == nullptr ? SEGMENT_COUNT : find_directive_line();
+    const int row = std::strchr(line_buffer, DIRECTIVE_START) == nullptr ? SEGMENT_COUNT
+                                                                         : find_directive_line();
     if (row != SEGMENT_COUNT) {
         handle_directive(row);
-        // A count that would pass the largest signed 32-bit value stays there.
-        if (directive_count < INT32_MAX) {
-            ++directive_count;
-        }
+        ++directive_count;
         return;
     }
     if (platform::is_open(current_output)) {

@@ -9,11 +9,11 @@ namespace tarvold {
 // segment's file, or dropped when none is open. Reads line_number.
 void process_line();
 
-// Takes the lines that cannot hold a directive (no dollar sign) straight
-// from template_file, many at a time: each is written to the open segment's
+// Takes the lines that cannot hold a directive straight from template_file,
+// many at a time (take_plain_lines): each is written to the open segment's
 // file with its markers replaced, or dropped when none is open, as
 // process_line would do with it. Gives the number of lines taken.
-std::uint32_t pass_plain_lines();
+std::uint64_t pass_plain_lines();
 
 // Acts on a directive line of segment_table row `index`: begins a segment,
 // ends the open one, or warns. Changes current_output and current_segment.

@@ -7,6 +7,7 @@
 namespace tarvold {
 
 constexpr std::size_t DIRECTIVE_LIMIT = 16;  // characters of a directive text
+constexpr char DIRECTIVE_START = '$';        // the first character of every directive text
 constexpr std::size_t EXTENSION_WIDTH = 4;   // a dot and three characters, blank-padded
 // An output name is the base path followed by an extension.
 constexpr std::size_t OUTPUT_NAME_LIMIT = ARGUMENT_LIMIT + EXTENSION_WIDTH;

@@ -3,18 +3,64 @@
 //
 //   e2e_bytes random SEED COUNT   COUNT pseudo-random bytes (xorshift32 from SEED)
 //   e2e_bytes repeat TEXT COUNT   TEXT written COUNT times
+//   e2e_bytes write-fifo FIFO FILE
+//                                 waits (up to 20 s) until FIFO has a reader,
+//                                 then writes the bytes of FILE into it: the
+//                                 reader has opened it before its writer
 //
 // The same arguments give the same bytes on every machine.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+int
+write_fifo(const char* fifo, const char* file)
+{
+    // An open for writing that does not wait fails with ENXIO until the
+    // FIFO has a reader, one whose open is still waiting for a writer too.
+    int out = -1;
+    for (int waited = 0; out < 0 && waited < 20000; ++waited) {
+        out = open(fifo, O_WRONLY | O_NONBLOCK);
+        if (out < 0 && errno != ENXIO) {
+            return 1;
+        }
+        if (out < 0) {
+            usleep(1000);
+        }
+    }
+    std::FILE* in = std::fopen(file, "rb");
+    if (out < 0 || in == nullptr) {
+        return 1;
+    }
+    fcntl(out, F_SETFL, fcntl(out, F_GETFL) & ~O_NONBLOCK);
+    char block[4096];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) != 0;) {
+        if (write(out, block, got) != static_cast<ssize_t>(got)) {
+            return 1;
+        }
+    }
+    return close(out) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int
 main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "write-fifo") == 0) {
+        return write_fifo(argv[2], argv[3]);
+    }
     if (argc != 4) {
-        std::fputs("usage: e2e_bytes random SEED COUNT | repeat TEXT COUNT\n", stderr);
+        std::fputs(
+            "usage: e2e_bytes random SEED COUNT | repeat TEXT COUNT | write-fifo FIFO FILE\n",
+            stderr);
         return 2;
     }
     const unsigned long long count = std::strtoull(argv[3], nullptr, 10);

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/text_writer.hpp"
+
+namespace tarvold::platform {
+namespace {
+
+struct Write {
+    bool stored;        // write_stored_text, else write_text
+    std::string bytes;  // what is handed over
+};
+
+// The bytes a file must hold after `writes`: stored text as it is, other
+// text with each LF as CR LF.
+std::string
+expected_bytes(const std::vector<Write>& writes)
+{
+    std::string all;
+    for (const Write& write : writes) {
+        for (const char c : write.bytes) {
+            if (c == '\n' && !write.stored) {
+                all += '\r';
+            }
+            all += c;
+        }
+    }
+    return all;
+}
+
+std::string
+written_bytes(const std::vector<Write>& writes)
+{
+    static TextWriter writer;
+    writer = TextWriter{};
+    writer.stream = std::tmpfile();
+    for (const Write& write : writes) {
+        if (write.stored) {
+            write_stored_text(writer, write.bytes.data(), write.bytes.size());
+        } else {
+            write_text(writer, write.bytes.data(), write.bytes.size());
+        }
+    }
+    EXPECT_TRUE(flush_text_output(writer));
+    std::string bytes;
+    std::rewind(writer.stream);
+    char block[4096];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, writer.stream)) != 0;) {
+        bytes.append(block, got);
+    }
+    std::fclose(writer.stream);
+    return bytes;
+}
+
+// Every path of the writer keeps the order of the bytes and translates
+// exactly the LFs of text: short texts, texts far longer than the block,
+// stored runs long enough to pass the block by, and LFs at the block's edge.
+TEST(TextWriter, WritesEveryByteInOrder)
+{
+    const std::string almost_a_block(WRITE_BLOCK_SIZE - 1, 'a');
+    std::string long_text;
+    while (long_text.size() < 3 * WRITE_BLOCK_SIZE) {
+        long_text += std::string(long_text.size() % 997, 'l') + "\n";
+    }
+    const struct {
+        const char* what;
+        std::vector<Write> writes;
+    } cases[] = {
+        {"an LF whose CR is the block's last byte", {{true, almost_a_block}, {false, "x\n"}}},
+        {"an LF as the first byte after a full block",
+         {{true, almost_a_block + "b"}, {false, "\nc"}}},
+        {"a short text with LFs in a block with little room",
+         {{true, std::string(WRITE_BLOCK_SIZE - 3, 'a')}, {false, "\n\n\n"}}},
+        {"a stored run of 16 KB after gathered bytes",
+         {{false, "head\n"}, {true, std::string(WRITE_BLOCK_SIZE / 4, 's')}, {false, "tail\n"}}},
+        {"a stored run longer than the block",
+         {{true, "x"}, {true, std::string(2 * WRITE_BLOCK_SIZE + 5, 'S')}, {true, "y"}}},
+        {"a long text that holds LFs", {{false, "start"}, {false, long_text}, {false, "end\n"}}},
+        {"a long text without an LF", {{false, std::string(WRITE_BLOCK_SIZE + 9, 'n')}}},
+        {"nothing at all", {{false, ""}, {true, ""}}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const std::string written = written_bytes(test.writes);
+        const std::string expected = expected_bytes(test.writes);
+        EXPECT_EQ(written.size(), expected.size());
+        EXPECT_TRUE(written == expected);
+    }
+}
+
+}  // namespace
+}  // namespace tarvold::platform

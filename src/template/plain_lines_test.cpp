@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "run_state/run_state.hpp"
+#include "template/line_output.hpp"
+#include "template/plain_lines.hpp"
+
+namespace tarvold {
+namespace {
+
+struct Reading {
+    std::string written;
+    std::uint64_t lines = 0;
+};
+
+std::string
+contents(std::FILE* file)
+{
+    std::string bytes;
+    std::rewind(file);
+    char block[4096];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) != 0;) {
+        bytes.append(block, got);
+    }
+    return bytes;
+}
+
+// A replacement with an LF in it, which must go out as CR LF.
+const char REPLACEMENT[] = "my\nApp";
+
+// Reads `bytes` as the run reads a segment and writes every line out with
+// its markers replaced: line by line through read_text_line,
+// substitute_marker and write_output_line, the product's own simple path;
+// with `lane`, the lines that need no closer look go through the fast lane
+// first, as the run's loop does.
+Reading
+read_through(const std::string& bytes, bool lane)
+{
+    static platform::TextReader reader;
+    static platform::TextWriter writer;
+    platform::close_text_input(reader);
+    reader.stream = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), reader.stream);
+    std::rewind(reader.stream);
+    writer = platform::TextWriter{};
+    writer.stream = std::tmpfile();
+    Reading reading;
+    char line[LINE_LIMIT + 1];
+    std::vector<char> output(output_line_size(sizeof REPLACEMENT - 1));
+    for (;;) {
+        if (lane) {
+            reading.lines += take_plain_lines(reader, &writer, REPLACEMENT, sizeof REPLACEMENT - 1);
+        }
+        if (platform::read_text_line(reader, line, LINE_LIMIT) == 0) {
+            break;
+        }
+        const std::size_t length = substitute_marker(output.data(), line, marker, REPLACEMENT);
+        write_output_line(output.data(), length, writer);
+        ++reading.lines;
+    }
+    platform::flush_text_output(writer);
+    reading.written = contents(writer.stream);
+    std::fclose(writer.stream);
+    platform::close_text_input(reader);
+    return reading;
+}
+
+std::uint32_t random_state = 12345;
+
+std::uint32_t
+next_random()
+{
+    random_state ^= random_state << 13;
+    random_state ^= random_state >> 17;
+    random_state ^= random_state << 5;
+    return random_state;
+}
+
+// Random bytes made mostly of ordinary lines, so that the lane has runs to
+// take, and of every piece that it must judge: line ends of both kinds, lone
+// CRs, NULs, Ctrl-Z, dollar signs, markers whole, cut and overlapping,
+// lines about the limit and far past it.
+std::string
+random_template(std::size_t size, bool all_dos)
+{
+    const std::string pieces[] = {"%%APP",
+                                  "%%%APP",
+                                  "%%AP",
+                                  "a",
+                                  "\r\n",
+                                  "\n",
+                                  "\r",
+                                  std::string(1, '\0'),
+                                  "$",
+                                  "%",
+                                  "\x1a",
+                                  "\t",
+                                  std::string(15, 'x'),
+                                  std::string(254, 'z'),
+                                  std::string(255, 'w'),
+                                  std::string(256, 'v'),
+                                  std::string(600, 'u') + "%%APP" + std::string(1000, 'u'),
+                                  std::string(2000, 't')};
+    std::string bytes;
+    while (bytes.size() < size) {
+        const std::uint32_t pick = next_random() % 40;
+        if (pick < 25) {
+            const bool dos = all_dos || pick % 2 == 0;
+            bytes += std::string(next_random() % 90, 'q') + (dos ? "\r\n" : "\n");
+        } else {
+            bytes += pieces[pick % (sizeof pieces / sizeof pieces[0])];
+        }
+    }
+    return bytes;
+}
+
+void
+expect_same_as_line_by_line(const std::string& bytes)
+{
+    const Reading slow = read_through(bytes, false);
+    const Reading fast = read_through(bytes, true);
+    EXPECT_EQ(fast.lines, slow.lines);
+    EXPECT_EQ(fast.written, slow.written);
+}
+
+// The lane must give the very bytes and line count of the line-by-line
+// path, whatever the input, up to and across the read block's edge.
+TEST(PlainLines, SameResultAsReadingLineByLine)
+{
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::size_t size =
+            round % 10 == 0 ? platform::READ_BLOCK_SIZE + 700 : next_random() % 3000;
+        expect_same_as_line_by_line(random_template(size, round % 2 == 1));
+    }
+}
+
+// Shapes that random bytes seldom make: a read block of nothing but CR LF
+// lines, whose last CR LF may be cut by the block's edge; long lines cut
+// into pieces, with markers whole inside a piece and cut by its edge, and a
+// CR LF right at a piece's edge.
+TEST(PlainLines, SameResultForLongLinesAndWholeBlocks)
+{
+    std::string dos_block;
+    while (dos_block.size() < 3 * platform::READ_BLOCK_SIZE) {
+        dos_block += std::string(next_random() % 90, 'd') + "%%APP\r\n";
+    }
+    std::string marker_at_every_offset;
+    for (std::size_t offset = 0; offset < 2 * LINE_LIMIT; ++offset) {
+        marker_at_every_offset += std::string(offset, 'm') + "%%APP" + std::string(300, 'n') + "\n";
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a block of CR LF lines and more", dos_block},
+        {"one line of 200 000 characters", std::string(200000, 'L') + "\r\n"},
+        {"lines of 60 000 characters with markers",
+         std::string(30000, 'k') + "%%APP" + std::string(29995, 'k') + "\n" +
+             std::string(60000, 'j') + "\r\n"},
+        {"a marker at every offset about a piece's edge", marker_at_every_offset},
+        {"a CR LF right after a whole piece", std::string(255, 'c') + "\r\n" + "next\r\n"},
+        {"a CR LF that ends a line of 255", std::string(254, 'c') + "\r\n" + "next\r\n"},
+        {"a dollar sign in a later piece", std::string(700, 'p') + "$END" + "\r\n" + "x\n"},
+        {"a long last line without a line end", std::string(1000, 'e')},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        expect_same_as_line_by_line(test.bytes);
+    }
+}
+
+}  // namespace
+}  // namespace tarvold

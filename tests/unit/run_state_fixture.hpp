@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "run_state/run_state.hpp"
+#include "template/segment_table.hpp"
+
+namespace tarvold {
+
+// For tests that use the globals of the run: each begins and ends with
+// every global at its start value, so that no test depends on the ones run
+// before it, or on running alone.
+class RunStateTest : public ::testing::Test {
+  protected:
+    void
+    SetUp() override
+    {
+        reset();
+    }
+    void
+    TearDown() override
+    {
+        reset();
+    }
+
+    static void
+    reset()
+    {
+        reset_run_state();
+        for (SegmentEntry& row : segment_table) {
+            row.output_name[0] = '\0';
+        }
+    }
+};
+
+}  // namespace tarvold
