@@ -78,8 +78,19 @@ main(int argc, char** argv)
         return 0;
     }
     if (std::strcmp(argv[1], "repeat") == 0) {
+        // A block of whole copies, written over and over: a count of
+        // billions goes out at pipe speed.
         const std::size_t length = std::strlen(argv[2]);
-        for (unsigned long long i = 0; i < count; ++i) {
+        static char block[1 << 16];
+        const std::size_t per_block = length == 0 ? 0 : sizeof block / length;
+        for (std::size_t i = 0; i < per_block; ++i) {
+            std::memcpy(block + i * length, argv[2], length);
+        }
+        unsigned long long left = count;
+        for (; per_block != 0 && left >= per_block; left -= per_block) {
+            std::fwrite(block, 1, per_block * length, stdout);
+        }
+        for (; left != 0; --left) {
             std::fwrite(argv[2], 1, length, stdout);
         }
         return 0;

@@ -1,11 +1,23 @@
-// Runs one end-to-end case of the program in a fresh working folder:
+// Runs one end-to-end case of the program, each of its runs in a fresh
+// working folder:
 //
-//   e2e_runner [--host windows] BANNER CASE_DIR COMMAND...
+//   e2e_runner [--host windows] [--retry-log FILE] BANNER CASE_DIR COMMAND...
 //
 // BANNER holds the console bytes that every run prints first; COMMAND is the
 // program, with any command put before it (such as wine). A case folder holds:
-//   case    what the case shows, in free text, and a line "status: N"
-//   args    the arguments, each ended by a line feed (absent: none)
+//   case    what the case shows, in free text, and lines "KEY: VALUE":
+//             status: N         the exit status expected
+//             close: STREAMS    standard streams closed for the run (stdin,
+//                               stdout); with stdout closed no console byte
+//                               is expected at all
+//             console: full     standard output on /dev/full, where every
+//                               write fails; no console byte is expected
+//             slow: REASON      skipped (exit status 77) when a command is
+//                               put before the program (valgrind, wine) or
+//                               E2E_SKIP_SLOW is set (the sanitizer builds)
+//   args    the arguments, each ended by a line feed (absent: none); a line
+//           "----" ends one run's arguments and begins the next run's, and
+//           every run must give the same result
 //   in/     files copied into the working folder before the run
 //   setup   optional shell script run in the working folder before the run,
 //           for what a checkout cannot hold (links, FIFOs, large inputs made
@@ -13,6 +25,10 @@
 //   stdout  the console bytes expected after the banner
 //   out/    files expected after the run, over what was there before it; a
 //           folder holding only .gitkeep stands for an empty folder
+//   expect  optional shell script that makes stdout or out/, or both, in a
+//           folder of its own, for expected results too large to keep (it
+//           may use "$E2E_BYTES" too); what it makes stands in for the
+//           case's own
 // The case passes when the console bytes, the exit status, an empty standard
 // error and the whole working folder are as expected. Every entry that out/
 // does not name must be left as it was, bytes and modification time.
@@ -20,9 +36,13 @@
 // With --host windows the program is the Windows build. Where its result
 // differs, the case says why and gives it: a line "windows status: N", and
 // stdout.windows and out.windows/ in place of stdout and out/. A line
-// "skip on windows: REASON" skips the case there (exit status 77). A host
-// run that leaves no console bytes at all, not even the banner, is taken for
-// a start that the emulator missed and is run again, up to three times.
+// "skip on windows: REASON" skips the case there (exit status 77).
+//
+// A host run is tried again only when it left no console byte and did not
+// touch the working folder: the program flushes its banner before anything
+// else, so such a run never started (an emulator fails to start a process
+// now and then). Every such retry is logged, one line each, in the file of
+// --retry-log. A program that crashes after its start is never run again.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -33,6 +53,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -217,36 +238,21 @@ compare_trees(const Tree& expected, const Tree& actual)
     }
 }
 
-std::vector<std::string>
-read_arguments(const fs::path& args_file)
+// Whether two snapshots hold the same entries, bytes and times.
+bool
+same_tree(const Tree& a, const Tree& b)
 {
-    std::vector<std::string> arguments;
-    if (!fs::exists(args_file)) {
-        return arguments;
+    if (a.size() != b.size()) {
+        return false;
     }
-    const std::string text = read_file(args_file);
-    std::size_t start = 0;
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', start)) {
-        arguments.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    if (start != text.size()) {
-        arguments.push_back(text.substr(start));
-    }
-    return arguments;
-}
-
-// Gives the text after `key` on the first line of the case file that
-// begins with it, or nullptr.
-const std::string*
-case_line(const std::vector<std::string>& lines, const std::string& key)
-{
-    for (const std::string& line : lines) {
-        if (line.rfind(key, 0) == 0) {
-            return &line;
+    for (const auto& [name, entry] : a) {
+        const auto found = b.find(name);
+        if (found == b.end() || found->second.type != entry.type ||
+            found->second.bytes != entry.bytes || found->second.modified != entry.modified) {
+            return false;
         }
     }
-    return nullptr;
+    return true;
 }
 
 std::vector<std::string>
@@ -260,12 +266,61 @@ read_lines(const fs::path& file)
     return lines;
 }
 
+// The runs of a case: the arguments of each, one a line, a line "----"
+// between two runs. No args file: one run without arguments.
+std::vector<std::vector<std::string>>
+read_runs(const fs::path& args_file)
+{
+    std::vector<std::vector<std::string>> runs(1);
+    if (!fs::exists(args_file)) {
+        return runs;
+    }
+    const std::string text = read_file(args_file);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t at = text.find('\n', start);
+        if (at == std::string::npos) {
+            at = text.size();
+        }
+        const std::string line = text.substr(start, at - start);
+        if (line == "----") {
+            runs.emplace_back();
+        } else {
+            runs.back().push_back(line);
+        }
+        start = at + 1;
+    }
+    return runs;
+}
+
+struct Case {
+    fs::path dir;
+    std::string host;                            // "" or "windows"
+    std::vector<std::string> text;               // the lines of its case file
+    std::vector<std::vector<std::string>> runs;  // the arguments of each run
+};
+
+// Sets `value` to the text after "KEY: " on the first line of the case file
+// that begins with it; gives false when no line does.
+bool
+case_value(const Case& test, const std::string& key, std::string& value)
+{
+    const std::string prefix = key + ": ";
+    for (const std::string& line : test.text) {
+        if (line.rfind(prefix, 0) == 0) {
+            value = line.substr(prefix.size());
+            return true;
+        }
+    }
+    return false;
+}
+
 // The file or folder `name` of the case, or its host's own when it has one.
 fs::path
-for_host(const fs::path& case_dir, const std::string& name, const std::string& host)
+for_host(const Case& test, const std::string& name)
 {
-    const fs::path own = case_dir / (name + "." + host);
-    return !host.empty() && fs::exists(own) ? own : case_dir / name;
+    const fs::path own = test.dir / (name + "." + test.host);
+    return !test.host.empty() && fs::exists(own) ? own : test.dir / name;
 }
 
 void
@@ -281,15 +336,16 @@ copy_tree(const fs::path& from, const fs::path& to)
     }
 }
 
+// Runs the shell script `script`, if there is one, in `folder`.
 bool
-run_setup(const fs::path& script, const fs::path& work)
+run_script(const fs::path& script, const fs::path& folder)
 {
     if (!fs::exists(script)) {
         return true;
     }
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(work.c_str()) != 0) {
+        if (chdir(folder.c_str()) != 0) {
             _exit(127);
         }
         execl("/bin/sh", "sh", "-e", script.c_str(), static_cast<char*>(nullptr));
@@ -298,16 +354,25 @@ run_setup(const fs::path& script, const fs::path& work)
     int status = 0;
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        fail("the setup script failed");
+        fail("the script " + script.filename().string() + " failed");
         return false;
     }
     return true;
 }
 
+struct Streams {
+    bool close_input = false;
+    bool close_output = false;
+    bool output_full = false;
+};
+
 // Runs the command in `work` with its console caught in files; gives the
 // wait status.
 int
-run_program(const std::vector<std::string>& command, const fs::path& work, const fs::path& caught)
+run_program(const std::vector<std::string>& command,
+            const fs::path& work,
+            const fs::path& caught,
+            const Streams& streams)
 {
     std::vector<char*> argv;
     for (const std::string& word : command) {
@@ -319,7 +384,9 @@ run_program(const std::vector<std::string>& command, const fs::path& work, const
     const pid_t child = fork();
     if (child == 0) {
         const int in = open("/dev/null", O_RDONLY);
-        const int out = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = streams.output_full
+                            ? open("/dev/full", O_WRONLY)
+                            : open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || chdir(work.c_str()) != 0) {
             _exit(127);
@@ -327,6 +394,15 @@ run_program(const std::vector<std::string>& command, const fs::path& work, const
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        close(in);
+        close(out);
+        close(err);
+        if (streams.close_input) {
+            close(0);
+        }
+        if (streams.close_output) {
+            close(1);
+        }
         // A run that hangs is ended by the alarm, which survives the exec.
         alarm(RUN_TIME_LIMIT_SECONDS);
         execvp(argv[0], argv.data());
@@ -338,47 +414,137 @@ run_program(const std::vector<std::string>& command, const fs::path& work, const
     return status;
 }
 
+// What a run must give.
+struct Expected {
+    int status = 0;
+    std::string console;  // every byte, the banner included
+    fs::path out_dir;     // files over what the working folder held before
+};
+
+// Reads what the case expects, running its expect script in `made` when it
+// has one. Gives false after a failure was reported.
+bool
+read_expected(const Case& test, const std::string& banner, const fs::path& made, Expected& expected)
+{
+    std::string value;
+    const bool own_status = !test.host.empty() && case_value(test, test.host + " status", value);
+    if (!own_status && !case_value(test, "status", value)) {
+        fail("the case file has no line \"status: N\"");
+        return false;
+    }
+    expected.status = std::atoi(value.c_str());
+    fs::path stdout_file = for_host(test, "stdout");
+    expected.out_dir = for_host(test, "out");
+    if (fs::exists(test.dir / "expect")) {
+        fs::create_directories(made);
+        if (!run_script(fs::absolute(test.dir / "expect"), made)) {
+            return false;
+        }
+        if (fs::exists(made / "stdout")) {
+            stdout_file = made / "stdout";
+        }
+        if (fs::exists(made / "out")) {
+            expected.out_dir = made / "out";
+        }
+    }
+    expected.console = banner + read_file(stdout_file);
+    if ((case_value(test, "close", value) && value.find("stdout") != std::string::npos) ||
+        case_value(test, "console", value)) {
+        expected.console.clear();
+    }
+    return true;
+}
+
+// Runs `command` once in a fresh `work` folder and checks the result.
+void
+run_once(const Case& test,
+         const std::vector<std::string>& command,
+         const Expected& expected,
+         const fs::path& scratch,
+         const std::string& retry_log)
+{
+    const fs::path work = scratch / "work";
+    const fs::path caught = scratch / "caught";
+    fs::create_directories(caught);
+    Streams streams;
+    std::string value;
+    if (case_value(test, "close", value)) {
+        streams.close_input = value.find("stdin") != std::string::npos;
+        streams.close_output = value.find("stdout") != std::string::npos;
+    }
+    streams.output_full = case_value(test, "console", value) && value == "full";
+    Tree before;
+    int status = 0;
+    for (int attempt = 1;; ++attempt) {
+        fs::remove_all(work);
+        fs::create_directories(work);
+        copy_tree(test.dir / "in", work);
+        if (!run_script(fs::absolute(test.dir / "setup"), work)) {
+            return;
+        }
+        before = snapshot(work);
+        status = run_program(command, work, caught, streams);
+        const bool never_started = WIFEXITED(status) && read_file(caught / "stdout").empty() &&
+                                   !expected.console.empty() && same_tree(before, snapshot(work));
+        if (test.host.empty() || !never_started || attempt == HOST_START_ATTEMPTS) {
+            break;
+        }
+        std::cout << "NOTE: the program left no console byte and no trace (status "
+                  << WEXITSTATUS(status) << "): the host never started it; running it again\n";
+        if (!retry_log.empty()) {
+            std::ofstream(retry_log, std::ios::app)
+                << test.dir.filename().string() << ": attempt " << attempt
+                << " left no trace, status " << WEXITSTATUS(status) << '\n';
+        }
+    }
+    if (WIFSIGNALED(status)) {
+        fail("the program was ended by signal " + std::to_string(WTERMSIG(status)));
+    } else if (WEXITSTATUS(status) != expected.status) {
+        fail("exit status " + std::to_string(WEXITSTATUS(status)) + ", expected " +
+             std::to_string(expected.status));
+    }
+    compare_bytes("the console", expected.console, read_file(caught / "stdout"));
+    compare_bytes("standard error", "", read_file(caught / "stderr"));
+    compare_trees(expected_tree(before, expected.out_dir), snapshot(work));
+}
+
 }  // namespace
 
 int
 main(int argc, char** argv)
 {
     std::string host;
-    if (argc > 2 && std::string(argv[1]) == "--host") {
-        host = argv[2];
-        argc -= 2;
-        argv += 2;
-    }
-    if (argc < 4) {
-        std::cerr << "usage: e2e_runner [--host windows] BANNER CASE_DIR COMMAND...\n";
-        return 2;
-    }
-    const fs::path banner = argv[1];
-    const fs::path case_dir = argv[2];
-    std::vector<std::string> command(argv + 3, argv + argc);
-    for (const std::string& argument : read_arguments(case_dir / "args")) {
-        command.push_back(argument);
-    }
-    const std::vector<std::string> case_text = read_lines(case_dir / "case");
-    if (!host.empty()) {
-        if (const std::string* skip = case_line(case_text, "skip on " + host + ": ")) {
-            std::cout << "SKIP: " << skip->substr(9 + host.size()) << '\n';
-            return 77;
+    std::string retry_log;
+    for (bool more = true; more && argc > 2;) {
+        const std::string option = argv[1];
+        more = option == "--host" || option == "--retry-log";
+        if (more) {
+            (option == "--host" ? host : retry_log) = argv[2];
+            argc -= 2;
+            argv += 2;
         }
     }
-    const std::string* status_line = nullptr;
-    if (!host.empty()) {
-        status_line = case_line(case_text, host + " status: ");
-    }
-    const std::size_t status_at = status_line != nullptr ? host.size() + 9 : 8;
-    if (status_line == nullptr) {
-        status_line = case_line(case_text, "status: ");
-    }
-    if (status_line == nullptr) {
-        std::cerr << "the case file has no line \"status: N\"\n";
+    if (argc < 4) {
+        std::cerr << "usage: e2e_runner [--host windows] [--retry-log FILE] BANNER CASE_DIR "
+                     "COMMAND...\n";
         return 2;
     }
-    const int want_status = std::atoi(status_line->c_str() + status_at);
+    Case test;
+    test.dir = argv[2];
+    test.host = host;
+    test.text = read_lines(test.dir / "case");
+    test.runs = read_runs(test.dir / "args");
+    const std::vector<std::string> program(argv + 3, argv + argc);
+    std::string value;
+    if (!host.empty() && case_value(test, "skip on " + host, value)) {
+        std::cout << "SKIP: " << value << '\n';
+        return 77;
+    }
+    if ((program.size() > 1 || std::getenv("E2E_SKIP_SLOW") != nullptr) &&
+        case_value(test, "slow", value)) {
+        std::cout << "SKIP: " << value << '\n';
+        return 77;
+    }
 
     std::string scratch_template = (fs::temp_directory_path() / "tarvold-e2e-XXXXXX").string();
     if (mkdtemp(scratch_template.data()) == nullptr) {
@@ -386,46 +552,19 @@ main(int argc, char** argv)
         return 2;
     }
     const fs::path scratch = scratch_template;
-    const fs::path work = scratch / "work";
-    const fs::path caught = scratch / "caught";
-    fs::create_directories(caught);
-    Tree before;
-    int status = 0;
-    for (int attempt = 1;; ++attempt) {
-        fs::remove_all(work);
-        fs::create_directories(work);
-        copy_tree(case_dir / "in", work);
-        if (!run_setup(fs::absolute(case_dir / "setup"), work)) {
-            return 1;
+    Expected expected;
+    if (read_expected(test, read_file(argv[1]), scratch / "expected", expected)) {
+        for (std::size_t run = 0; run < test.runs.size() && !failed; ++run) {
+            if (test.runs.size() > 1) {
+                std::cout << "run " << run + 1 << " of " << test.runs.size() << '\n';
+            }
+            std::vector<std::string> command = program;
+            command.insert(command.end(), test.runs[run].begin(), test.runs[run].end());
+            run_once(test, command, expected, scratch, retry_log);
         }
-        before = snapshot(work);
-        status = run_program(command, work, caught);
-        // The program prints its banner before anything else, so a run that
-        // left no console bytes at all never reached it. Under an emulator
-        // that happens now and then when the emulator fails to start a
-        // process; such a run is tried again from a fresh working folder.
-        // A program that really prints nothing fails every attempt.
-        const bool never_started = WIFEXITED(status) && read_file(caught / "stdout").empty();
-        if (host.empty() || !never_started || attempt == HOST_START_ATTEMPTS) {
-            break;
-        }
-        std::cout << "NOTE: the program left no console bytes (status " << WEXITSTATUS(status)
-                  << "); the host may not have started it: running the case again\n";
     }
-    if (WIFSIGNALED(status)) {
-        fail("the program was ended by signal " + std::to_string(WTERMSIG(status)));
-    } else if (WEXITSTATUS(status) != want_status) {
-        fail("exit status " + std::to_string(WEXITSTATUS(status)) + ", expected " +
-             std::to_string(want_status));
-    }
-    compare_bytes("the console",
-                  read_file(banner) + read_file(for_host(case_dir, "stdout", host)),
-                  read_file(caught / "stdout"));
-    compare_bytes("standard error", "", read_file(caught / "stderr"));
-    compare_trees(expected_tree(before, for_host(case_dir, "out", host)), snapshot(work));
-
     if (failed) {
-        std::cout << "working folder kept: " << work.string() << '\n';
+        std::cout << "working folder kept: " << (scratch / "work").string() << '\n';
         return 1;
     }
     fs::remove_all(scratch);

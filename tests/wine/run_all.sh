@@ -1,8 +1,10 @@
 #!/bin/sh
 # Cross-builds tarvold.exe, runs the end-to-end suite on it under Wine, and
-# starts the generated sample program under Wine in a virtual display. Uses
-# a throwaway Wine prefix and keeps its wineserver alive meanwhile, so that
-# each run of the program takes milliseconds instead of a second.
+# starts the generated sample program under Wine in a virtual display. The
+# suite uses a throwaway Wine prefix and keeps its wineserver alive
+# meanwhile, so that each run of the program takes milliseconds instead of
+# a second; that server is ended before the window step, which makes a
+# prefix of its own inside the virtual display.
 #
 #   tests/wine/run_all.sh        (from the top of the repository)
 set -eu
@@ -21,7 +23,17 @@ wineboot -i > /dev/null 2>&1
 
 cmake --preset wine
 cmake --build --preset wine
-ctest --preset wine
+retries=build/wine/e2e-retries.log
+rm -f "$retries"
+suite=0
+ctest --preset wine || suite=$?
+count=0
+[ -f "$retries" ] && count=$(wc -l < "$retries")
+echo "Wine: $count run(s) of the suite tried again because Wine never started the program"
+[ "$count" -eq 0 ] || cat "$retries"
+[ "$suite" -eq 0 ] || exit "$suite"
+wineserver -k
+wineserver -w 2>/dev/null || true
 
 tests/wine/sample_runs.sh "$PWD/build/windows/tarvold.exe" "$PWD/samples/win32/TARVOLD.DAT" \
     "$PWD/build/wine/sample-window.png"

@@ -8,7 +8,9 @@
 #   sample_runs.sh TARVOLD_EXE SAMPLE SCREENSHOT
 #
 # Wants wine, xvfb-run, xdotool, import (imagemagick) and the MinGW-w64
-# cross tools, and WINEPREFIX set to a prefix made with wineboot.
+# cross tools, and WINEPREFIX set to a prefix made with wineboot, whose
+# server is not running: the window step makes a prefix of its own, inside
+# the virtual display, so that its desktop is set up on that display.
 set -eu
 tarvold_exe=$1
 sample=$2
@@ -25,6 +27,12 @@ make -f myapp > build.log 2>&1 || { cat build.log; echo "FAIL: the skeleton did 
 cat > session.sh <<'SESSION'
 set -eu
 screenshot=$1
+# A fresh prefix, booted on this display: a server that set its desktop up
+# before the display existed cannot show a window.
+WINEPREFIX=$PWD/window-prefix
+export WINEPREFIX
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wineboot -i > /dev/null 2>&1
 wine myapp.EXE &
 program=$!
 window=

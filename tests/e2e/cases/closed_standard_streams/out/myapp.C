@@ -1,0 +1,2 @@
+int myapp;
+int end;
