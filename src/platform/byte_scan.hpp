@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// One look per build: sixteen bytes a step with SSE2, which every x86-64
-// processor has, and one byte a step elsewhere (or when TARVOLD_BYTEWISE_LOOK
-// asks for it, so that the tests and benchmarks can run that look too).
+// One look per build: sixty-four bytes a step, as four looks of sixteen with
+// SSE2, which every x86-64 processor has, and one byte a step elsewhere (or when
+// TARVOLD_BYTEWISE_LOOK asks for it, so that the tests and benchmarks can run that look too).
 #if defined(__SSE2__) && !defined(TARVOLD_BYTEWISE_LOOK)
 #define TARVOLD_SIXTEEN_BYTE_LOOK 1
 #include <emmintrin.h>
@@ -15,15 +15,15 @@ namespace tarvold::platform {
 
 // Bytes that one look judges.
 #if defined(TARVOLD_SIXTEEN_BYTE_LOOK)
-constexpr std::size_t LOOK_WIDTH = 16;
+constexpr std::size_t LOOK_WIDTH = 64;
 #else
 constexpr std::size_t LOOK_WIDTH = 1;
 #endif
 
 // Readable bytes that a buffer must hold past the bytes it is asked about:
-// a look reads LOOK_WIDTH bytes whole from any byte before the end (what
-// lies past the end is ignored).
-constexpr std::size_t SCAN_PADDING = 16;
+// a look reads LOOK_WIDTH bytes whole, and the byte after them, from any
+// byte before the end (what lies past the end is ignored).
+constexpr std::size_t SCAN_PADDING = 80;
 
 // A set of N byte values that a look finds.
 template <std::size_t N> struct ByteSet {
@@ -49,29 +49,58 @@ make_byte_set(const char (&bytes)[N])
     return set;
 }
 
-// The bytes of `set` among the LOOK_WIDTH bytes at `at`: bit i stands for
-// the byte at + i. Every look of the program goes through here.
-template <std::size_t N>
-inline std::uint32_t
-look_at(const ByteSet<N>& set, const char* at)
-{
+// Whether a look passes over each CR that an LF follows: in text mode CR LF
+// is one line end, and its LF alone needs judging.
+enum class CrLf { JUDGED, PASSED };
+
 #if defined(TARVOLD_SIXTEEN_BYTE_LOOK)
+// The bytes of `set` among the sixteen at `at`, as look_at tells them.
+template <CrLf CR_LF, std::size_t N>
+inline std::uint64_t
+look_at_sixteen(const ByteSet<N>& set, const char* at)
+{
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     __m128i hits = _mm_cmpeq_epi8(chunk, set.wanted[0]);
+    // Unrolled: a set is a handful of bytes, and the look runs per chunk.
+#pragma GCC unroll 8
     for (std::size_t i = 1; i < N; ++i) {
         hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, set.wanted[i]));
     }
+    if (CR_LF == CrLf::PASSED) {
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        const __m128i before_line_feed = _mm_and_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')),
+                                                       _mm_cmpeq_epi8(next, _mm_set1_epi8('\n')));
+        hits = _mm_andnot_si128(before_line_feed, hits);
+    }
     return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+}
+#endif
+
+// The bytes of `set` among the LOOK_WIDTH bytes at `at`: bit i stands for
+// the byte at + i. With CrLf::PASSED, a CR right before an LF is no hit (the
+// byte after the last is read for it). Every look of the program goes
+// through here.
+template <CrLf CR_LF = CrLf::JUDGED, std::size_t N>
+inline std::uint64_t
+look_at(const ByteSet<N>& set, const char* at)
+{
+#if defined(TARVOLD_SIXTEEN_BYTE_LOOK)
+    return look_at_sixteen<CR_LF>(set, at) | look_at_sixteen<CR_LF>(set, at + 16) << 16U |
+           look_at_sixteen<CR_LF>(set, at + 32) << 32U |
+           look_at_sixteen<CR_LF>(set, at + 48) << 48U;
 #else
+    if (CR_LF == CrLf::PASSED && at[0] == '\r' && at[1] == '\n') {
+        return 0;
+    }
     return set.member[static_cast<unsigned char>(*at)] ? 1U : 0U;
 #endif
 }
 
 // The bits of a look at `chunk` that stand for bytes before `end`.
-inline std::uint32_t
-bits_before(std::uint32_t hits, std::size_t chunk, std::size_t end)
+inline std::uint64_t
+bits_before(std::uint64_t hits, std::size_t chunk, std::size_t end)
 {
-    return end - chunk < LOOK_WIDTH ? hits & ((1U << (end - chunk)) - 1U) : hits;
+    return end - chunk < LOOK_WIDTH ? hits & ((std::uint64_t{1} << (end - chunk)) - 1U) : hits;
 }
 
 // Gives the offset of the first of the `length` bytes at `start` that is in
@@ -81,9 +110,9 @@ inline std::size_t
 find_any_of(const char* start, std::size_t length, const ByteSet<N>& set)
 {
     for (std::size_t chunk = 0; chunk < length; chunk += LOOK_WIDTH) {
-        const std::uint32_t hits = bits_before(look_at(set, start + chunk), chunk, length);
+        const std::uint64_t hits = bits_before(look_at(set, start + chunk), chunk, length);
         if (hits != 0) {
-            return chunk + static_cast<std::size_t>(__builtin_ctz(hits));
+            return chunk + static_cast<std::size_t>(__builtin_ctzll(hits));
         }
     }
     return length;

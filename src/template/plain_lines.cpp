@@ -9,11 +9,10 @@ namespace tarvold {
 namespace {
 
 constexpr char CTRL_Z = 26;
-constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
-// The bytes that the lane must judge: a line end, a CR (plain only before
-// its LF), the bytes that end a text or a line early, the first byte of
-// every directive text, and the first byte of the marker.
+// The bytes that the lane must judge: a line end, a CR (the look passes
+// over one right before its LF), the bytes that end a text or a line early,
+// the first byte of every directive text, and the first byte of the marker.
 const auto LANE_BYTES =
     platform::make_byte_set({'\n', '\r', CTRL_Z, '\0', DIRECTIVE_START, marker[0]});
 
@@ -26,7 +25,7 @@ struct Lane {
     std::size_t replacement_length;  // its length
     std::size_t line_start = 0;      // first byte of the line or piece being looked at
     std::size_t unwritten = 0;       // first byte not yet written
-    std::size_t last_marker = NONE;  // the last marker's first byte judged, or NONE
+    std::size_t marker_after = 0;    // one past the last marker's first byte judged, or 0
     std::uint64_t lines = 0;         // lines and pieces taken
 };
 
@@ -43,8 +42,9 @@ write_stored_run(Lane& lane, std::size_t end)
 }
 
 // Takes the line or piece from lane.line_start up to `end` (its LF, when it
-// has one, included). A line that may hold a marker, or that ends in a lone
-// LF, is written on its own; any other stays in the stored run.
+// has one, included). Its markers, and a lone LF at its end, are written in
+// their place; every other byte stays in the stored run, to be written with
+// the lines after it.
 void
 take(Lane& lane, std::size_t end)
 {
@@ -55,35 +55,39 @@ take(Lane& lane, std::size_t end)
         lane.unwritten = end;
         return;
     }
-    const bool may_hold_marker = lane.last_marker != NONE && lane.last_marker >= start;
+    const bool may_hold_marker = lane.marker_after > start;
     const bool has_line_feed = lane.bytes[end - 1] == '\n';
     const bool lone_line_feed = has_line_feed && (end - 1 == start || lane.bytes[end - 2] != '\r');
     if (!may_hold_marker && !lone_line_feed) {
         return;
     }
-    write_stored_run(lane, start);
     const std::size_t text_end = has_line_feed ? end - (lone_line_feed ? 1 : 2) : end;
-    platform::TextWriter& writer = *lane.writer;
+    std::size_t stretch_end = start;
     walk_markers(
         lane.bytes + start,
         text_end - start,
         marker,
         MARKER_LENGTH,
-        [&writer](const char* text, std::size_t length) {
-            platform::write_stored_text(writer, text, length);
+        [&lane, &stretch_end](const char* text, std::size_t length) {
+            stretch_end = static_cast<std::size_t>(text - lane.bytes) + length;
         },
-        // The replacement is the base path as typed: an LF in it is stored
-        // as CR LF like any other.
-        [&lane] { platform::write_text(*lane.writer, lane.replacement, lane.replacement_length); });
-    if (has_line_feed) {
-        platform::write_stored_text(writer, "\r\n", 2);
+        [&lane, &stretch_end] {
+            write_stored_run(lane, stretch_end);
+            // The replacement is the base path as typed: an LF in it is
+            // stored as CR LF like any other.
+            platform::write_text(*lane.writer, lane.replacement, lane.replacement_length);
+            lane.unwritten = stretch_end + MARKER_LENGTH;
+        });
+    if (lone_line_feed) {
+        write_stored_run(lane, text_end);
+        platform::write_stored_text(*lane.writer, "\r\n", 2);
+        lane.unwritten = end;
     }
-    lane.unwritten = end;
 }
 
 // Takes the pieces of LINE_LIMIT characters that end before `at`: the bytes
 // from lane.line_start up to `at` have all been judged plain.
-void
+inline void
 take_full_pieces(Lane& lane, std::size_t at)
 {
     while (at - lane.line_start >= LINE_LIMIT) {
@@ -93,44 +97,56 @@ take_full_pieces(Lane& lane, std::size_t at)
 
 // Judges the byte at `at`, one of LANE_BYTES, after all before it. Gives
 // false when the lane ends before the line or piece that holds it.
-bool
+inline bool
 judge(Lane& lane, std::size_t at)
 {
     const char byte = lane.bytes[at];
     if (byte == '\n') {
-        // After a CR, that CR has taken the pieces before it already, and
-        // the line with its CR LF fits.
-        if (at == lane.line_start || lane.bytes[at - 1] != '\r') {
-            take_full_pieces(lane, at);
+        // The CR of a CR LF is part of the line end: a whole piece may end
+        // before it, never with it.
+        const bool after_cr = at > lane.line_start && lane.bytes[at - 1] == '\r';
+        take_full_pieces(lane, after_cr ? at - 1 : at);
+        if (after_cr && lane.marker_after <= lane.line_start) {
+            // The common line, in CR LF and without a marker: it stays in
+            // the stored run as it is.
+            lane.line_start = at + 1;
+            ++lane.lines;
+            return true;
         }
         take(lane, at + 1);
         return true;
     }
     take_full_pieces(lane, at);
     if (byte == marker[0]) {
-        lane.last_marker = at;
+        lane.marker_after = at + 1;
         return true;
     }
-    // A CR is plain only right before its LF; one at the end of the bytes
-    // may be either, and is left to read_text_line.
-    return byte == '\r' && at + 1 < lane.length && lane.bytes[at + 1] == '\n';
+    // A lone CR, a dollar sign, a Ctrl-Z or a NUL.
+    return false;
 }
 
 // Judges the bytes LOOK_WIDTH at a time, each byte once.
 void
 run_lane(Lane& lane)
 {
-    for (std::size_t chunk = 0; chunk < lane.length; chunk += platform::LOOK_WIDTH) {
-        std::uint32_t hits = platform::bits_before(
-            platform::look_at(LANE_BYTES, lane.bytes + chunk), chunk, lane.length);
+    // The last byte is looked at with the stale byte after it: a CR there
+    // may be the first half of a CR LF, and is left to read_text_line.
+    const bool ends_in_cr = lane.length != 0 && lane.bytes[lane.length - 1] == '\r';
+    const std::size_t end = ends_in_cr ? lane.length - 1 : lane.length;
+    // A copy of its own, which no call in the loop can change: the compiler
+    // keeps it in registers.
+    const auto lane_bytes = LANE_BYTES;
+    for (std::size_t chunk = 0; chunk < end; chunk += platform::LOOK_WIDTH) {
+        std::uint64_t hits = platform::bits_before(
+            platform::look_at<platform::CrLf::PASSED>(lane_bytes, lane.bytes + chunk), chunk, end);
         for (; hits != 0; hits &= hits - 1) {
-            if (!judge(lane, chunk + static_cast<std::size_t>(__builtin_ctz(hits)))) {
+            if (!judge(lane, chunk + static_cast<std::size_t>(__builtin_ctzll(hits)))) {
                 return;
             }
         }
     }
-    // The rest is plain to the end of the bytes: its whole pieces are lines.
-    take_full_pieces(lane, lane.length);
+    // The rest is plain up to `end`: its whole pieces are lines.
+    take_full_pieces(lane, end);
 }
 
 }  // namespace
