@@ -16,6 +16,9 @@ conventional_option(const char* argument)
     if (std::strcmp(argument, "--version") == 0) {
         return ConventionalOption::VERSION;
     }
+    if (std::strcmp(argument, "--list") == 0) {
+        return ConventionalOption::LIST;
+    }
     return ConventionalOption::NONE;
 }
 

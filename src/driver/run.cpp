@@ -4,6 +4,7 @@
 
 #include "driver/console_texts.hpp"
 #include "driver/conventional_option.hpp"
+#include "driver/skeletons.hpp"
 #include "platform/console.hpp"
 #include "platform/host.hpp"
 #include "platform/text_reader.hpp"
@@ -76,6 +77,11 @@ select_template_name(int argc, char** argv)
         console_print("Error: Template filename too long!\n");
         return false;
     }
+    // A bare name that no entry of the current folder has may name a
+    // skeleton: template_name is then the path of its template.
+    if (argc >= 3) {
+        find_skeleton(argv[2], template_name);
+    }
     return true;
 }
 
@@ -113,6 +119,11 @@ main_entry(int argc, char** argv)
     // template and the first output file, and console text written there.
     platform::host_fill_closed_standard_streams();
     reset_run_state();
+    if (argc >= 2 && conventional_option(argv[1]) == ConventionalOption::LIST) {
+        // For people and for scripts alike (shell completion): no banner.
+        list_skeletons();
+        return finish_run(0);
+    }
     print_banner();
     // Out at once: a run that leaves no console byte never started.
     platform::console_flush();
@@ -125,6 +136,7 @@ main_entry(int argc, char** argv)
         print_usage();
         return finish_run(0);
     case ConventionalOption::VERSION:
+    case ConventionalOption::LIST:
         return finish_run(0);
     case ConventionalOption::NONE:
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/file_probe.hpp"
@@ -40,5 +41,18 @@ bool host_create_new(const char* native);
 
 // Creates one directory; its parent must exist, and it must not.
 bool host_create_directory(const char* native);
+
+// Stores the full name of the running program's file in `path`, as the
+// host names it (symbolic links resolved on POSIX). Gives false when it
+// cannot be had or does not fit `size` characters and the terminator.
+bool host_program_path(char* path, std::size_t size);
+
+// Whether anything, of any kind, has the name `native`.
+bool host_exists(const char* native);
+
+// Calls visit(name, context) for each folder in the folder `native`, "."
+// and ".." left out, in the order the host gives them.
+void
+host_each_folder(const char* native, void (*visit)(const char* name, void* context), void* context);
 
 }  // namespace tarvold::platform

@@ -1,8 +1,10 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/host.hpp"
 
@@ -95,6 +97,49 @@ bool
 host_create_directory(const char* native)
 {
     return mkdir(native, 0777) == 0;
+}
+
+bool
+host_program_path(char* path, std::size_t size)
+{
+    const ssize_t length = readlink("/proc/self/exe", path, size);
+    if (length <= 0 || static_cast<std::size_t>(length) >= size) {
+        return false;
+    }
+    path[length] = '\0';
+    return true;
+}
+
+bool
+host_exists(const char* native)
+{
+    struct stat status {};
+    return lstat(native, &status) == 0;
+}
+
+void
+host_each_folder(const char* native, void (*visit)(const char* name, void* context), void* context)
+{
+    DIR* folder = opendir(native);
+    if (folder == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
+            continue;
+        }
+        // Through the file, not the entry's type: a link to a folder counts.
+        const std::size_t length = std::strlen(native) + 1 + std::strlen(entry->d_name);
+        char full[4096];
+        struct stat status {};
+        if (length < sizeof full) {
+            std::snprintf(full, sizeof full, "%s/%s", native, entry->d_name);
+            if (stat(full, &status) == 0 && S_ISDIR(status.st_mode)) {
+                visit(entry->d_name, context);
+            }
+        }
+    }
+    closedir(folder);
 }
 
 bool

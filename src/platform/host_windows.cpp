@@ -97,6 +97,43 @@ host_create_new(const char* native)
 }
 
 bool
+host_program_path(char* path, std::size_t size)
+{
+    const DWORD length = GetModuleFileNameA(nullptr, path, static_cast<DWORD>(size));
+    return length != 0 && length < size;
+}
+
+bool
+host_exists(const char* native)
+{
+    return !too_long(native) && GetFileAttributesA(native) != INVALID_FILE_ATTRIBUTES;
+}
+
+void
+host_each_folder(const char* native, void (*visit)(const char* name, void* context), void* context)
+{
+    char pattern[MAX_PATH];
+    if (std::strlen(native) + 2 >= sizeof pattern) {
+        return;
+    }
+    std::strcpy(pattern, native);
+    std::strcat(pattern, "\\*");
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        const bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (folder && std::strcmp(found.cFileName, ".") != 0 &&
+            std::strcmp(found.cFileName, "..") != 0) {
+            visit(found.cFileName, context);
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+bool
 host_create_directory(const char* native)
 {
     return !too_long(native) && _mkdir(native) == 0;

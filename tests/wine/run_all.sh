@@ -1,10 +1,10 @@
 #!/bin/sh
-# Cross-builds tarvold.exe, runs the end-to-end suite on it under Wine, and
-# starts the generated sample program under Wine in a virtual display. The
-# suite uses a throwaway Wine prefix and keeps its wineserver alive
-# meanwhile, so that each run of the program takes milliseconds instead of
-# a second; that server is ended before the window step, which makes a
-# prefix of its own inside the virtual display.
+# Cross-builds tarvold.exe, runs the end-to-end suite on it under Wine, then
+# generates, builds and runs every skeleton under Wine in a virtual display
+# (tests/wine/skeleton_runs.sh). The suite uses a throwaway Wine prefix and
+# keeps its wineserver alive meanwhile, so that each run of the program
+# takes milliseconds instead of a second; that server is ended before the
+# skeletons run, which make a prefix of their own inside the display.
 #
 #   tests/wine/run_all.sh        (from the top of the repository)
 set -eu
@@ -35,5 +35,4 @@ echo "Wine: $count run(s) of the suite tried again because Wine never started th
 wineserver -k
 wineserver -w 2>/dev/null || true
 
-tests/wine/sample_runs.sh "$PWD/build/windows/tarvold.exe" "$PWD/samples/win32/TARVOLD.DAT" \
-    "$PWD/build/wine/sample-window.png"
+tests/wine/skeleton_runs.sh "$PWD/build/wine/tarvold" "$PWD/samples" "$PWD/build/wine/windows"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "run_state/run_state.hpp"
+
+namespace tarvold {
+
+// The skeletons that come with the program: folders NAME holding a template
+// TARVOLD.DAT whose first line describes it. They are found relative to the
+// program's own file, in this order: share/tarvold/ beside its bin/ folder
+// (an install, under any prefix), then samples/ of the source tree for a
+// program in the build tree. A name found in an earlier folder hides the
+// same name in a later one.
+
+// Whether `name` can name a skeleton: not empty, and no separator, drive or
+// dot in it.
+bool is_skeleton_name(const char* name);
+
+// Stores in `path` the template of the skeleton `argument` names, and gives
+// true, when it can name one, the current folder has no entry of that name
+// and a skeleton folder has it. Otherwise gives false, `path` left as it was.
+bool find_skeleton(const char* argument, char (&path)[ARGUMENT_LIMIT + 1]);
+
+// Prints each skeleton found, sorted by name: the name and its description
+// line, then its path on a line of its own.
+void list_skeletons();
+
+}  // namespace tarvold

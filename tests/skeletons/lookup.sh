@@ -1,0 +1,75 @@
+#!/bin/sh
+# The skeleton lookup, as users meet it: a program in the build tree finds
+# the skeletons of the source tree, an installed one (under any prefix, with
+# DESTDIR too) those of share/tarvold/ beside its bin/, --list shows each,
+# and a skeleton's name gives the same files as its template's path. A file
+# of that name in the current folder wins; a name of neither kind is the
+# usual "couldn't open" error.
+#
+#   lookup.sh TARVOLD BUILD_DIR SOURCE_DIR
+set -eu
+tarvold=$1
+build=$2
+source=$(cd "$3" && pwd)
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvold-lookup-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+cr=$(printf '\r')
+
+# Runs PROGRAM with the base path myapp and the skeleton NAME in folder
+# $scratch/by-name, and with the template PATH in $scratch/by-path; the two
+# must leave the same files, and the first must name PATH as its template.
+same_as_path() {
+    program=$1 name=$2 path=$3
+    rm -rf "$scratch/by-name" "$scratch/by-path"
+    mkdir "$scratch/by-name" "$scratch/by-path"
+    (cd "$scratch/by-name" && "$program" myapp "$name" > ../console) || fail "$program myapp $name failed"
+    grep -q "^Template file: $path$cr\$" "$scratch/console" ||
+        fail "$program myapp $name read: $(grep 'Template file' "$scratch/console")"
+    (cd "$scratch/by-path" && "$program" myapp "$path" > /dev/null)
+    diff -r "$scratch/by-name" "$scratch/by-path" > /dev/null || fail "$name and $path gave other files"
+    echo "$program myapp $name: $path"
+}
+
+# --list names every skeleton in FOLDER, each with its path.
+lists_all() {
+    program=$1 folder=$2
+    "$program" --list > "$scratch/list" || fail "$program --list failed"
+    for skeleton in console dialog dll gui; do
+        grep -q "^$skeleton " "$scratch/list" || fail "--list lacks $skeleton: $(cat "$scratch/list")"
+        grep -q "^ *$folder/$skeleton/TARVOLD.DAT$cr\$" "$scratch/list" || fail "--list lacks the path of $skeleton"
+    done
+    echo "$program --list shows every skeleton in $folder"
+}
+
+lists_all "$tarvold" "$source/samples"
+for skeleton in gui dialog dll console; do
+    same_as_path "$tarvold" "$skeleton" "$source/samples/$skeleton/TARVOLD.DAT"
+done
+
+# Installed under a prefix, and under a prefix in DESTDIR.
+cmake --install "$build" --prefix "$scratch/prefix" > /dev/null
+lists_all "$scratch/prefix/bin/tarvold" "$scratch/prefix/share/tarvold"
+same_as_path "$scratch/prefix/bin/tarvold" dll "$scratch/prefix/share/tarvold/dll/TARVOLD.DAT"
+DESTDIR=$scratch/root cmake --install "$build" --prefix /usr/local > /dev/null
+same_as_path "$scratch/root/usr/local/bin/tarvold" gui "$scratch/root/usr/local/share/tarvold/gui/TARVOLD.DAT"
+
+# A file of that name in the current folder is the template itself.
+mkdir "$scratch/own"
+printf '$BEGIN .TXT\r\nown %%%%APP\r\n$END\r\n' > "$scratch/own/gui"
+(cd "$scratch/own" && "$tarvold" myapp gui > ../console)
+grep -q "^Template file: gui$cr\$" "$scratch/console" || fail "a file named gui did not win"
+[ "$(cat "$scratch/own/myapp.TXT")" = "own myapp$cr" ] || fail "the file named gui was not read"
+echo "a file named gui in the current folder is read as the template"
+
+# A name of no skeleton, or one with a dot, is a path as typed.
+mkdir "$scratch/none"
+for name in nosuch gui.DAT; do
+    status=0
+    (cd "$scratch/none" && "$tarvold" myapp "$name" > ../console) || status=$?
+    [ "$status" -eq 1 ] && grep -q "^Error: couldn't open $name as the template data file!$cr\$" "$scratch/console" ||
+        fail "$name: status $status, $(tail -n 1 "$scratch/console")"
+done
+[ -z "$(ls "$scratch/none")" ] || fail "a refused name left files"
+echo "PASS: the skeleton lookup"
