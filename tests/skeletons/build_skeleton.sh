@@ -2,7 +2,7 @@
 # Generates a skeleton with the tool and builds it as its user would, for
 # 64-bit and 32-bit Windows with warnings as errors, from a base path with
 # a directory (make -f sub/myapp from the folder where the tool ran), then
-# checks the files built: the subsystem (or a DLL with the exports its DEF
+# checks the files built (and first that no line of the template is cut): the subsystem (or a DLL with the exports its DEF
 # names), Unicode (W) imports only, the manifest among the resources, the
 # DEF's stack reserve in the header, and no debug sections. Exit status 77
 # (skipped) without the MinGW-w64 cross tools.
@@ -21,6 +21,10 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvold-skeleton-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 fail() { echo "FAIL: $*"; exit 1; }
+
+# Every line fits one read of the tool: no line is cut into pieces.
+long=$(awk 'length($0) > 254 { print FNR ": " length($0) " characters" }' "$skeleton")
+[ -z "$long" ] || fail "lines over 254 characters: $long"
 
 "$tarvold" sub/myapp "$skeleton" > console || { cat console; fail "the tool failed"; }
 grep -q 'Warning' console && { cat console; fail "the skeleton draws warnings"; }
