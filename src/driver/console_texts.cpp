@@ -38,4 +38,26 @@ print_usage()
     console_print("       Use %s to mark fields to be replaced with basefn.\n", marker);
 }
 
+void
+print_options()
+{
+    console_print("\nOptions, before basefn (-- ends them):\n");
+    console_print("  -h, --help, -?, /?    show this screen\n");
+    console_print("  --version             show the version and the licence\n");
+    console_print("  --list                list the skeletons that come with the program\n");
+    console_print("  --check [templatefn]  warn of the template format's traps; write nothing\n");
+    console_print(
+        "  --dry-run             say what a run would do; create, empty or write nothing\n");
+    console_print("  --no-clobber          keep every output file that exists; make the others\n");
+    console_print("\ntemplatefn may name a skeleton of --list, such as gui.\n");
+}
+
+void
+print_version()
+{
+    console_print("tarvold %s\n", VERSION_TEXT);
+    console_print("Copyright (C) 2026 the TARVOLD project\n");
+    console_print("License: MIT, the LICENSE file that comes with the program.\n");
+}
+
 }  // namespace tarvold

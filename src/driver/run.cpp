@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "driver/command_line.hpp"
 #include "driver/console_texts.hpp"
-#include "driver/conventional_option.hpp"
 #include "driver/skeletons.hpp"
 #include "platform/console.hpp"
 #include "platform/host.hpp"
@@ -11,9 +11,11 @@
 #include "platform/text_writer.hpp"
 #include "run_state/run_state.hpp"
 #include "target/output_target.hpp"
+#include "template/begun_files.hpp"
 #include "template/line_output.hpp"
 #include "template/segment_switching.hpp"
 #include "template/segment_table.hpp"
+#include "template/template_check.hpp"
 
 namespace tarvold {
 namespace {
@@ -57,14 +59,52 @@ end_template_run()
     if (directive_count == 0) {
         console_print("Warning: No directives found in the template file!\n");
     }
-    if (platform::is_open(current_output)) {
+    if (segment_open()) {
         end_segment();
     }
     platform::close_text_input(template_file);
     console_print("\nTARVOLD Processing Complete (%llu lines, %llu directives)\n",
                   static_cast<unsigned long long>(line_number - 1),
                   static_cast<unsigned long long>(directive_count));
+    if (dry_run) {
+        console_print("Dry run: nothing was created, emptied, written or deleted.\n");
+    }
     return finish_run(read_failed || output_failed ? 1 : 0);
+}
+
+void
+refuse_command_line(const CommandLine& line)
+{
+    switch (line.refusal) {
+    case Refusal::UNKNOWN_OPTION:
+        console_print("Error: unknown option %s; tarvold --help lists the options\n", line.refused);
+        break;
+    case Refusal::NEEDS_BASE_PATH:
+        console_print("Error: %s needs a base path; tarvold --help lists the options\n",
+                      line.refused);
+        break;
+    case Refusal::CHECK_ALONE:
+        console_print("Error: --check writes nothing, and %s goes with a run only\n", line.refused);
+        break;
+    case Refusal::NONE:
+        break;
+    }
+}
+
+// --check [TEMPLATE]: `argv` holds the program's name, then the template's
+// name, if any.
+int
+check_run(int argc, char** argv)
+{
+    if (!select_template_name(argc + 1, argv - 1)) {
+        return finish_run(1);
+    }
+    if (!platform::open_text_input(template_file, template_name)) {
+        console_print("Error: couldn't open %s as the template data file!\n", template_name);
+        return finish_run(1);
+    }
+    const std::uint64_t warnings = check_template(template_file, template_name);
+    return finish_run(warnings == 0 && !template_file.read_failed ? 0 : 1);
 }
 
 }  // namespace
@@ -119,29 +159,45 @@ main_entry(int argc, char** argv)
     // template and the first output file, and console text written there.
     platform::host_fill_closed_standard_streams();
     reset_run_state();
-    if (argc >= 2 && conventional_option(argv[1]) == ConventionalOption::LIST) {
-        // For people and for scripts alike (shell completion): no banner.
+    const CommandLine line = read_command_line(argc, argv);
+    // For people and for scripts alike (shell completion, editors): these
+    // print no banner.
+    switch (line.action) {
+    case Action::VERSION:
+        print_version();
+        return finish_run(0);
+    case Action::LIST:
         list_skeletons();
         return finish_run(0);
+    case Action::CHECK:
+        return check_run(argc - line.first_operand + 1, argv + line.first_operand - 1);
+    default:
+        break;
     }
     print_banner();
     // Out at once: a run that leaves no console byte never started.
     platform::console_flush();
-    if (argc < 2) {
+    switch (line.action) {
+    case Action::USAGE:
         print_usage();
         return finish_run(0);
-    }
-    switch (conventional_option(argv[1])) {
-    case ConventionalOption::HELP:
+    case Action::HELP:
         print_usage();
+        print_options();
         return finish_run(0);
-    case ConventionalOption::VERSION:
-    case ConventionalOption::LIST:
-        return finish_run(0);
-    case ConventionalOption::NONE:
+    case Action::REFUSED:
+        refuse_command_line(line);
+        return finish_run(1);
+    default:
         break;
     }
-    if (!set_up_run(argc, argv)) {
+    dry_run = line.dry_run;
+    no_clobber = line.no_clobber;
+    // The operands, behind the program's own name, as a run without options
+    // has them.
+    char** const operands = argv + line.first_operand - 1;
+    const int operand_count = argc - line.first_operand + 1;
+    if (!set_up_run(operand_count, operands)) {
         return finish_run(1);
     }
     if (!platform::open_text_input(template_file, template_name)) {
@@ -149,6 +205,7 @@ main_entry(int argc, char** argv)
         return finish_run(1);
     }
     console_print("Template file: %s\n", template_name);
+    forget_begun_files();
     for (;;) {
         // Lines that need nothing but copying go through many at a time.
         line_number += pass_plain_lines();

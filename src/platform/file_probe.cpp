@@ -37,4 +37,11 @@ create_directory(const char* name)
     return to_native_name(name, native) && host_create_directory(native);
 }
 
+bool
+name_exists(const char* name)
+{
+    char native[NAME_LIMIT + 1];
+    return to_native_name(name, native) && host_exists(native);
+}
+
 }  // namespace tarvold::platform

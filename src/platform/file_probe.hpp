@@ -21,4 +21,7 @@ void delete_file(const char* name);
 // it cannot, a directory of that name existing already included.
 bool create_directory(const char* name);
 
+// Whether anything, of any kind, has the name `name` (as typed). Only looks.
+bool name_exists(const char* name);
+
 }  // namespace tarvold::platform

@@ -32,6 +32,9 @@ std::FILE* host_open_for_reading(const char* native);
 // Opens a file for binary writing: creates it, or empties it.
 std::FILE* host_open_for_writing(const char* native);
 
+// Opens the null device for binary writing.
+std::FILE* host_open_null_device();
+
 // Opens an existing file for writing without creating or truncating it, and
 // closes it again.
 OpenOutcome host_open_existing(const char* native);

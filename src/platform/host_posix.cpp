@@ -82,6 +82,12 @@ host_open_for_writing(const char* native)
     return stream_of(open_without_waiting(native, O_WRONLY | O_CREAT | O_TRUNC), "wb");
 }
 
+std::FILE*
+host_open_null_device()
+{
+    return stream_of(open("/dev/null", O_WRONLY | OPEN_FLAGS), "wb");
+}
+
 OpenOutcome
 host_open_existing(const char* native)
 {

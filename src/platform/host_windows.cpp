@@ -66,6 +66,12 @@ host_open_for_writing(const char* native)
     return too_long(native) ? nullptr : std::fopen(native, "wb");
 }
 
+std::FILE*
+host_open_null_device()
+{
+    return std::fopen("NUL", "wb");
+}
+
 OpenOutcome
 host_open_existing(const char* native)
 {

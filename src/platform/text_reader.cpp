@@ -106,6 +106,8 @@ read_text_line(TextReader& reader, char* line, std::size_t limit)
         if (c == CTRL_Z) {
             // Ctrl-Z ends the text wherever it stands; what follows is never read.
             reader.at_end = true;
+            reader.ctrl_z_met = true;
+            reader.unread = reader.end - reader.next - 1;
             reader.next = reader.end;
             break;
         }
@@ -146,6 +148,22 @@ take_bytes(TextReader& reader, std::size_t count)
     reader.next += count < untaken ? count : untaken;
 }
 
+unsigned long long
+count_unread_bytes(TextReader& reader)
+{
+    if (!reader.ctrl_z_met || reader.stream == nullptr) {
+        return 0;
+    }
+    unsigned long long count = reader.unread;
+    for (std::size_t got;
+         (got = std::fread(reader.block, 1, READ_BLOCK_SIZE, reader.stream)) != 0;) {
+        count += got;
+    }
+    reader.next = 0;
+    reader.end = 0;
+    return count;
+}
+
 void
 close_text_input(TextReader& reader)
 {
@@ -157,6 +175,8 @@ close_text_input(TextReader& reader)
     reader.end = 0;
     reader.at_end = false;
     reader.read_failed = false;
+    reader.ctrl_z_met = false;
+    reader.unread = 0;
 }
 
 }  // namespace tarvold::platform

@@ -19,6 +19,8 @@ struct TextReader {
     std::size_t end = 0;       // one past the last byte read into block
     bool at_end = false;       // end of file or Ctrl-Z met: nothing more comes
     bool read_failed = false;  // a read error ended the text
+    bool ctrl_z_met = false;   // a Ctrl-Z ended the text
+    std::size_t unread = 0;    // bytes of the block after that Ctrl-Z
 };
 
 // Opens the file `name` (a name as the user typed it) for reading as text.
@@ -40,6 +42,10 @@ const char* untaken_bytes(const TextReader& reader, std::size_t& length);
 // Takes the first `count` of the untaken bytes (at most their number): they
 // are the caller's now, and read_text_line goes on behind them.
 void take_bytes(TextReader& reader, std::size_t count);
+
+// After a Ctrl-Z ended the text: the number of bytes after it that were
+// never read as text (it reads them, to count them). 0 otherwise.
+unsigned long long count_unread_bytes(TextReader& reader);
 
 // Closes the file if one is open; the reader is then none.
 void close_text_input(TextReader& reader);

@@ -72,6 +72,16 @@ open_text_output(TextWriter& writer, const char* name)
     return true;
 }
 
+bool
+open_null_output(TextWriter& writer)
+{
+    writer.stream = nullptr;
+    writer.write_failed = false;
+    writer.used = 0;
+    writer.stream = host_open_null_device();
+    return writer.stream != nullptr;
+}
+
 TextWriter&
 console()
 {

@@ -23,6 +23,10 @@ struct TextWriter {
 // none, when it fails.
 bool open_text_output(TextWriter& writer, const char* name);
 
+// Opens the null device for writing as text: what is written goes nowhere,
+// and nothing is created. Gives false when it fails.
+bool open_null_output(TextWriter& writer);
+
 // The console: standard output written as text, through the same rules.
 TextWriter& console();
 

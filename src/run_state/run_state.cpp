@@ -14,6 +14,11 @@ std::uint64_t directive_count = 0;
 platform::TextWriter current_output;
 int current_segment = 0;
 bool output_failed = false;
+bool dry_run = false;
+bool no_clobber = false;
+bool segment_kept = false;
+bool segment_existed = false;
+std::uint64_t segment_lines = 0;
 
 void
 reset_run_state()
@@ -30,6 +35,11 @@ reset_run_state()
     platform::close_text_output(current_output);
     current_segment = 0;
     output_failed = false;
+    dry_run = false;
+    no_clobber = false;
+    segment_kept = false;
+    segment_existed = false;
+    segment_lines = 0;
 }
 
 }  // namespace tarvold

@@ -37,6 +37,11 @@ extern std::uint64_t directive_count;              // directive lines met so far
 extern platform::TextWriter current_output;        // output file of the open segment, or none; handle_directive
 extern int current_segment;                        // segment_table row opened last; handle_directive
 extern bool output_failed;                         // an output file could not be created or written: status 1
+extern bool dry_run;                               // --dry-run: nothing created, emptied, written or deleted; main_entry
+extern bool no_clobber;                            // --no-clobber: an existing output file is kept; main_entry
+extern bool segment_kept;                          // the open segment's file exists and is kept; handle_directive
+extern bool segment_existed;                       // the open segment's file was there when it began; handle_directive
+extern std::uint64_t segment_lines;                // lines handed to the open segment's file; process_line
 // clang-format on
 
 // Puts every global back to its value at the start of a run.

@@ -12,9 +12,27 @@ namespace {
 
 using platform::console_print;
 
+// Whether the folder that holds `path` is there, the current one for a bare
+// name; `path` is cut to it.
+bool
+parent_exists(char* path)
+{
+    char* last = nullptr;
+    for (char* at = path; *at != '\0'; ++at) {
+        if (*at == '/' || *at == '\\' || (at == path + 1 && *at == ':')) {
+            last = at;
+        }
+    }
+    if (last == nullptr) {
+        return true;
+    }
+    last[1] = '\0';
+    return platform::name_exists(path);
+}
+
 // Tells whether output files can be made beside base_path, with a file of
 // exactly that name: an existing one is opened and closed unchanged, a
-// missing one is created and deleted again.
+// missing one is created and deleted again (in a dry run, only looked for).
 bool
 probe_output_directory()
 {
@@ -22,6 +40,12 @@ probe_output_directory()
     case platform::OpenOutcome::OPENED:
         return true;
     case platform::OpenOutcome::MISSING:
+        if (dry_run) {
+            // Only a look: the folder that the probe file would go in.
+            char folder[ARGUMENT_LIMIT + 1];
+            std::strcpy(folder, base_path);
+            return parent_exists(folder);
+        }
         if (platform::create_new_file(base_path)) {
             platform::delete_file(base_path);
             return true;
@@ -46,6 +70,17 @@ create_subdirectory(const PathParts& parts)
     subdirectory_name[drive_length + dir_length - 1] = '\0';
 
     console_print("Attempting to create new subdirectory %s\n", subdirectory_name);
+    if (dry_run) {
+        // The directory could be made when its parent is there.
+        char parent[ARGUMENT_LIMIT + 1];
+        std::strcpy(parent, subdirectory_name);
+        if (!parent_exists(parent)) {
+            console_print("Error: Can't create subdirectory: %s!\n", subdirectory_name);
+            return false;
+        }
+        console_print("Dry run: subdirectory %s would be created\n", subdirectory_name);
+        return true;
+    }
     if (!platform::create_directory(subdirectory_name)) {
         console_print("Error: Can't create subdirectory: %s!\n", subdirectory_name);
         return false;

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "platform/console.hpp"
+#include "platform/file_probe.hpp"
 #include "platform/text_writer.hpp"
 #include "run_state/run_state.hpp"
+#include "template/begun_files.hpp"
 #include "template/directive.hpp"
 #include "template/line_output.hpp"
 #include "template/output_file_name.hpp"
@@ -34,15 +36,52 @@ report_write_failure(bool written, int row)
     }
 }
 
+// The length of the output name `name` without its padding blanks, for the
+// messages that name a file in the middle of a sentence.
+int
+trimmed_length(const char* name)
+{
+    std::size_t length = std::strlen(name);
+    while (length > 0 && name[length - 1] == ' ') {
+        --length;
+    }
+    return static_cast<int>(length);
+}
+
+// Whether the file `file_name` of `row` is there when its segment begins: on
+// the disk, or, in a dry run, made by an earlier segment of the run.
+bool
+output_file_exists(int row, const char* file_name)
+{
+    const bool begun_before =
+        note_begun_file(extension_code(segment_table[row].output_name), line_number) != 0;
+    return platform::name_exists(file_name) || (dry_run && begun_before);
+}
+
 // Creates (or empties) the file of `row` and makes it the open segment.
 // "Opening file : %s   " is printed whether or not the file could be created.
+// With --no-clobber an existing file is kept instead: the segment is open,
+// its lines go nowhere, and a warning stands in place of the messages of
+// its opening and closing. A dry run writes to the null device.
 void
 begin_segment(int row)
 {
     char file_name[OUTPUT_NAME_LIMIT + 1];
     form_output_file_name(segment_table[row], file_name);
-    const bool opened = platform::open_text_output(current_output, file_name);
     current_segment = row;
+    segment_lines = 0;
+    segment_existed = (no_clobber || dry_run) && output_file_exists(row, file_name);
+    if (no_clobber && segment_existed) {
+        segment_kept = true;
+        const char* name = segment_table[row].output_name;
+        console_print(dry_run ? "Warning: %.*s exists and would be kept (--no-clobber)\n"
+                              : "Warning: %.*s exists and is kept (--no-clobber)\n",
+                      trimmed_length(name),
+                      name);
+        return;
+    }
+    const bool opened = dry_run ? platform::open_null_output(current_output)
+                                : platform::open_text_output(current_output, file_name);
     console_print("Opening file : %s   ", segment_table[row].output_name);
     if (!opened) {
         console_print("\nError: couldn't create output file %s!\n", segment_table[row].output_name);
@@ -50,16 +89,40 @@ begin_segment(int row)
     }
 }
 
+// In a dry run, says what the real run would have done with the file of
+// the segment just closed.
+void
+report_dry_segment()
+{
+    if (dry_run) {
+        const char* name = segment_table[current_segment].output_name;
+        console_print(segment_existed
+                          ? "Dry run: %.*s exists and would be emptied, then get %llu line%s\n"
+                          : "Dry run: %.*s would be created with %llu line%s\n",
+                      trimmed_length(name),
+                      name,
+                      static_cast<unsigned long long>(segment_lines),
+                      segment_lines == 1 ? "" : "s");
+    }
+}
+
 void
 begin_named_segment(int index)
 {
-    if (platform::is_open(current_output)) {
-        const bool written = close_segment_file();
-        console_print("\nWarning: %s found (line %llu), causing closing of %s\n",
+    if (segment_open()) {
+        const bool kept = segment_kept;
+        segment_kept = false;
+        const bool written = kept || close_segment_file();
+        // A kept file's warning ended its line; an opened file's message did not.
+        console_print(kept ? "Warning: %s found (line %llu), causing closing of %s\n"
+                           : "\nWarning: %s found (line %llu), causing closing of %s\n",
                       segment_table[index].directive,
                       static_cast<unsigned long long>(line_number),
                       segment_table[current_segment].output_name);
         report_write_failure(written, current_segment);
+        if (!kept) {
+            report_dry_segment();
+        }
     }
     begin_segment(index);
 }
@@ -73,7 +136,7 @@ begin_user_segment()
                       static_cast<unsigned long long>(line_number));
         return;
     }
-    if (platform::is_open(current_output)) {
+    if (segment_open()) {
         end_segment();
     }
     SegmentEntry& row = segment_table[SEG_USER];
@@ -95,12 +158,24 @@ find_directive_line()
 
 }  // namespace
 
+bool
+segment_open()
+{
+    return platform::is_open(current_output) || segment_kept;
+}
+
 void
 end_segment()
 {
+    if (segment_kept) {
+        // Its warning stood in place of the messages of opening and closing.
+        segment_kept = false;
+        return;
+    }
     const bool written = close_segment_file();
     console_print("Closing %s\n", segment_table[current_segment].output_name);
     report_write_failure(written, current_segment);
+    report_dry_segment();
 }
 
 void
@@ -109,7 +184,7 @@ handle_directive(int index)
     if (index == SEG_USER) {
         begin_user_segment();
     } else if (index == SEG_END) {
-        if (platform::is_open(current_output)) {
+        if (segment_open()) {
             end_segment();
         } else {
             console_print("\nWarning: $END (line %llu) without previous $BEGIN.\n",
@@ -124,7 +199,12 @@ std::uint64_t
 pass_plain_lines()
 {
     platform::TextWriter* writer = platform::is_open(current_output) ? &current_output : nullptr;
-    return take_plain_lines(template_file, writer, replacement_text, std::strlen(replacement_text));
+    const std::uint64_t taken =
+        take_plain_lines(template_file, writer, replacement_text, std::strlen(replacement_text));
+    if (writer != nullptr) {
+        segment_lines += taken;
+    }
+    return taken;
 }
 
 void
@@ -144,6 +224,7 @@ process_line()
         const std::size_t length =
             substitute_marker(output_line.data(), line_buffer, marker, replacement_text);
         write_output_line(output_line.data(), length, current_output);
+        ++segment_lines;
     }
 }
 

@@ -19,8 +19,11 @@ std::uint64_t pass_plain_lines();
 // ends the open one, or warns. Changes current_output and current_segment.
 void handle_directive(int index);
 
-// Closes the open segment's file and prints "Closing %s\n" with its name.
-// Only while current_output is open.
+// Whether a segment is open: its file is open, or kept (--no-clobber).
+bool segment_open();
+
+// Ends the open segment: closes its file and prints "Closing %s\n" with its
+// name (a kept segment ends without a message). Only while segment_open().
 void end_segment();
 
 }  // namespace tarvold

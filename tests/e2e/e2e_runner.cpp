@@ -12,6 +12,8 @@
 //                               is expected at all
 //             console: full     standard output on /dev/full, where every
 //                               write fails; no console byte is expected
+//             banner: none      the runs print no banner (the options that
+//                               only report: --version, --list, --check)
 //             slow: REASON      skipped (exit status 77) when a command is
 //                               put before the program (valgrind, wine) or
 //                               E2E_SKIP_SLOW is set (the sanitizer builds)
@@ -447,7 +449,8 @@ read_expected(const Case& test, const std::string& banner, const fs::path& made,
             expected.out_dir = made / "out";
         }
     }
-    expected.console = banner + read_file(stdout_file);
+    const bool no_banner = case_value(test, "banner", value) && value == "none";
+    expected.console = (no_banner ? std::string() : banner) + read_file(stdout_file);
     if ((case_value(test, "close", value) && value.find("stdout") != std::string::npos) ||
         case_value(test, "console", value)) {
         expected.console.clear();

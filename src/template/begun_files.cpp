@@ -1,0 +1,61 @@
+#include "template/begun_files.hpp"
+
+#include <cstring>
+
+#include "template/segment_table.hpp"
+
+namespace tarvold {
+namespace {
+
+// A blank, A to Z and 0 to 9 in each of the three places after the dot.
+constexpr std::size_t PLACE_VALUES = 37;
+constexpr std::size_t CODES = PLACE_VALUES * PLACE_VALUES * PLACE_VALUES;
+
+std::uint64_t first_line[CODES];  // the line that began each file first, or 0
+
+std::size_t
+place_value(char c)
+{
+    if (c >= 'A' && c <= 'Z') {
+        return static_cast<std::size_t>(c - 'A') + 1;
+    }
+    if (c >= '0' && c <= '9') {
+        return static_cast<std::size_t>(c - '0') + 27;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::size_t
+extension_code(const char* output_name)
+{
+    const std::size_t length = std::strlen(output_name);
+    if (length < EXTENSION_WIDTH) {
+        return 0;
+    }
+    const char* extension = output_name + length - EXTENSION_WIDTH;
+    std::size_t code = 0;
+    for (std::size_t i = 1; i < EXTENSION_WIDTH; ++i) {
+        code = code * PLACE_VALUES + place_value(extension[i]);
+    }
+    return code;
+}
+
+std::uint64_t
+note_begun_file(std::size_t code, std::uint64_t line)
+{
+    const std::uint64_t first = first_line[code % CODES];
+    if (first == 0) {
+        first_line[code % CODES] = line;
+    }
+    return first;
+}
+
+void
+forget_begun_files()
+{
+    std::memset(first_line, 0, sizeof first_line);
+}
+
+}  // namespace tarvold

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tarvold {
+
+// The output files that a dry run or a check has seen begun, each known by
+// its extension (the base path is the same for all), with the line that
+// began it first: a run makes a file that a later segment then empties.
+
+// The code of the extension that the output name `output_name` ends with
+// (a dot, up to three letters or digits, padding blanks).
+std::size_t extension_code(const char* output_name);
+
+// Notes that the file of `code` begins on line `line`. Gives the line that
+// began it first, or 0 when no line did.
+std::uint64_t note_begun_file(std::size_t code, std::uint64_t line);
+
+// Forgets every file noted.
+void forget_begun_files();
+
+}  // namespace tarvold

@@ -1,0 +1,2 @@
+#include "-x.H"
+int main(void) { return 0; }
