@@ -1,0 +1,58 @@
+#!/bin/sh
+# Checks the Windows zip as a user gets it: tarvold.exe carries no debug
+# sections, its version information and its manifest; unpacked, it finds
+# its skeletons in the zip's own share\tarvold and, under Wine, makes the
+# same files, byte for byte, as the Linux program given.
+#
+#   tests/wine/zip_check.sh ZIP LINUX_TARVOLD
+set -eu
+zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+linux=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarvold-zip-XXXXXX")
+WINEDEBUG=-all
+WINEPREFIX=$work/prefix
+export WINEDEBUG WINEPREFIX
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+
+cd "$work"
+unzip -q "$zip" -d unpacked
+top=$(ls unpacked)
+[ "$(echo "$top" | wc -l)" -eq 1 ] || fail "the zip holds more than one top folder"
+root=$work/unpacked/$top
+for file in bin/tarvold.exe README.md LICENSE tarvold.1.txt share/tarvold/gui/TARVOLD.DAT \
+            share/tarvold/dialog/TARVOLD.DAT share/tarvold/dll/TARVOLD.DAT \
+            share/tarvold/console/TARVOLD.DAT; do
+    [ -s "$root/$file" ] || fail "the zip lacks $file"
+done
+exe=$root/bin/tarvold.exe
+x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.debug' && fail "tarvold.exe holds debug sections"
+resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc)
+echo "$resources" | grep -q '^1 24 /\* RT_MANIFEST \*/' || fail "tarvold.exe has no manifest"
+echo "$resources" | grep -q 'VALUE "FileVersion", "2.0"' || fail "tarvold.exe has no version information"
+for setting in 'level=""asInvoker""' '>UTF-8</activeCodePage>' '>true</longPathAware>' \
+               '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+    echo "$resources" | grep -q "$setting" || fail "the manifest lacks $setting"
+done
+
+mkdir -p "$WINEPREFIX"
+wineboot -i > /dev/null 2>&1
+wineserver -w
+
+# The same run on both systems, each in a folder of its own.
+mkdir windows linux
+(cd windows && wine "$exe" myapp gui > ../windows.console) || fail "tarvold.exe myapp gui failed"
+(cd linux && "$linux" myapp gui > ../linux.console) || fail "tarvold myapp gui failed"
+grep -q 'Template file: .*share\\tarvold\\gui\\TARVOLD.DAT' windows.console ||
+    { cat windows.console; fail "tarvold.exe did not read the zip's own gui skeleton"; }
+diff -r windows linux || fail "tarvold.exe and the Linux program made different files"
+[ "$(ls windows | wc -l)" -ge 7 ] || fail "tarvold.exe made too few files: $(ls windows)"
+# The consoles differ only in the template's path.
+grep -v '^Template file: ' windows.console > windows.rest
+grep -v '^Template file: ' linux.console > linux.rest
+cmp -s windows.rest linux.rest || { diff windows.rest linux.rest; fail "the consoles differ"; }
+listed=$(wine "$exe" --list | tr -d '\r' | awk '/^[^ ]/ { print $1 }' | tr '\n' ' ')
+[ "$listed" = "console dialog dll gui " ] || fail "tarvold.exe --list gave: $listed"
+echo "the zip's tarvold.exe under Wine made the files of the Linux program: $(ls windows | tr '\n' ' ')"
