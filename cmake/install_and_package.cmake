@@ -15,7 +15,9 @@ set(TARVOLD_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
 if(TARVOLD_SOURCE_DATE_EPOCH STREQUAL "" AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
   find_package(Git QUIET)
   if(Git_FOUND)
-    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+    # The checkout may belong to another user (a CI machine's): it is ours to read.
+    execute_process(COMMAND ${GIT_EXECUTABLE} -c safe.directory=${PROJECT_SOURCE_DIR}
+                            log -1 --format=%ct
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
       OUTPUT_VARIABLE TARVOLD_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
       ERROR_QUIET)
