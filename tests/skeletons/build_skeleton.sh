@@ -2,9 +2,10 @@
 # Generates a skeleton with the tool and builds it as its user would, for
 # 64-bit and 32-bit Windows with warnings as errors, from a base path with
 # a directory (make -f sub/myapp from the folder where the tool ran), then
-# checks the files built (and first that no line of the template is cut): the subsystem (or a DLL with the exports its DEF
+# checks the files built: the subsystem (or a DLL with the exports its DEF
 # names), Unicode (W) imports only, the manifest among the resources, the
-# DEF's stack reserve in the header, and no debug sections. Exit status 77
+# DEF's stack reserve in the header, and no debug sections. First of all,
+# no line of the template may be long enough to be cut. Exit status 77
 # (skipped) without the MinGW-w64 cross tools.
 #
 #   build_skeleton.sh TARVOLD SKELETON_DIR KIND     KIND: gui, console or dll
