@@ -80,8 +80,12 @@ begin_segment(int row)
                       name);
         return;
     }
-    const bool opened = dry_run ? platform::open_null_output(current_output)
-                                : platform::open_text_output(current_output, file_name);
+    // A dry run opens an existing file for writing only to learn that it
+    // could (and closes it unchanged), then writes to the null device.
+    const bool opened =
+        dry_run ? platform::open_existing_file(file_name) != platform::OpenOutcome::FAILED &&
+                      platform::open_null_output(current_output)
+                : platform::open_text_output(current_output, file_name);
     console_print("Opening file : %s   ", segment_table[row].output_name);
     if (!opened) {
         console_print("\nError: couldn't create output file %s!\n", segment_table[row].output_name);
