@@ -205,7 +205,11 @@ main_entry(int argc, char** argv)
         return finish_run(1);
     }
     console_print("Template file: %s\n", template_name);
-    forget_begun_files();
+    if (dry_run || no_clobber) {
+        // Only these runs note the files begun; a plain run leaves the
+        // table untouched and out of its memory.
+        forget_begun_files();
+    }
     for (;;) {
         // Lines that need nothing but copying go through many at a time.
         line_number += pass_plain_lines();
