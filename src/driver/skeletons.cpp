@@ -36,7 +36,9 @@ is_separator(char c)
     return c == '/' || c == '\\';
 }
 
-// Cuts the last component off `path`; gives false when there is none.
+// Cuts the last component off `path`; gives false when there is none. The
+// root folder is left as the empty path ("/usr" gives ""), to which
+// `append` adds the separator again ("" and "src" give "/src").
 bool
 cut_last(char* path)
 {
@@ -46,7 +48,7 @@ cut_last(char* path)
             last = at;
         }
     }
-    if (last == nullptr || last == path) {
+    if (last == nullptr) {
         return false;
     }
     *last = '\0';
@@ -67,37 +69,6 @@ append(Path& path, const char* component)
     return true;
 }
 
-// Follows the relative path `relative` ("../../samples") from `path`, each
-// ".." cutting a component, each other component appended.
-bool
-follow(Path& path, const char* relative)
-{
-    char component[NAME_WIDTH + 1];
-    while (*relative != '\0') {
-        std::size_t length = 0;
-        while (relative[length] != '\0' && !is_separator(relative[length])) {
-            ++length;
-        }
-        if (length > NAME_WIDTH) {
-            return false;
-        }
-        std::memcpy(component, relative, length);
-        component[length] = '\0';
-        if (std::strcmp(component, "..") == 0) {
-            if (!cut_last(path)) {
-                return false;
-            }
-        } else if (length != 0 && std::strcmp(component, ".") != 0 && !append(path, component)) {
-            return false;
-        }
-        relative += length;
-        if (*relative != '\0') {
-            ++relative;
-        }
-    }
-    return true;
-}
-
 // The folders that may hold skeletons, in the order they are searched.
 std::size_t
 skeleton_folders(Path (&folders)[FOLDER_LIMIT])
@@ -108,12 +79,12 @@ skeleton_folders(Path (&folders)[FOLDER_LIMIT])
     }
     std::size_t count = 0;
     std::memcpy(folders[count], program, sizeof program);
-    if (follow(folders[count], "../share/tarvold")) {
+    if (follow_relative_path(folders[count], "../share/tarvold")) {
         ++count;
     }
     if (TARVOLD_SOURCE_SAMPLES[0] != '\0') {
         std::memcpy(folders[count], program, sizeof program);
-        if (follow(folders[count], TARVOLD_SOURCE_SAMPLES)) {
+        if (follow_relative_path(folders[count], TARVOLD_SOURCE_SAMPLES)) {
             ++count;
         }
     }
@@ -169,6 +140,35 @@ read_description(const char* path, char (&line)[LINE_LIMIT + 1])
 }
 
 }  // namespace
+
+bool
+follow_relative_path(Path& path, const char* relative)
+{
+    char component[NAME_WIDTH + 1];
+    while (*relative != '\0') {
+        std::size_t length = 0;
+        while (relative[length] != '\0' && !is_separator(relative[length])) {
+            ++length;
+        }
+        if (length > NAME_WIDTH) {
+            return false;
+        }
+        std::memcpy(component, relative, length);
+        component[length] = '\0';
+        if (std::strcmp(component, "..") == 0) {
+            if (!cut_last(path)) {
+                return false;
+            }
+        } else if (length != 0 && std::strcmp(component, ".") != 0 && !append(path, component)) {
+            return false;
+        }
+        relative += length;
+        if (*relative != '\0') {
+            ++relative;
+        }
+    }
+    return true;
+}
 
 bool
 is_skeleton_name(const char* name)

@@ -20,6 +20,12 @@ bool is_skeleton_name(const char* name);
 // and a skeleton folder has it. Otherwise gives false, `path` left as it was.
 bool find_skeleton(const char* argument, char (&path)[ARGUMENT_LIMIT + 1]);
 
+// Follows the relative path `relative` ("../../samples") from the folder
+// `path`, each ".." cutting a component (up to the root folder), each other
+// component appended. Gives false, `path` cut part of the way, when it
+// climbs above the root or does not fit.
+bool follow_relative_path(char (&path)[ARGUMENT_LIMIT + 1], const char* relative);
+
 // Prints each skeleton found, sorted by name: the name and its description
 // line, then its path on a line of its own.
 void list_skeletons();
