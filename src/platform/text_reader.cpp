@@ -149,13 +149,15 @@ take_bytes(TextReader& reader, std::size_t count)
 }
 
 unsigned long long
-count_unread_bytes(TextReader& reader)
+count_unread_bytes(TextReader& reader, unsigned long long limit)
 {
     if (!reader.ctrl_z_met || reader.stream == nullptr) {
         return 0;
     }
     unsigned long long count = reader.unread;
+    // A device or a FIFO may never end: the count stops past the limit.
     for (std::size_t got;
+         count <= limit &&
          (got = std::fread(reader.block, 1, READ_BLOCK_SIZE, reader.stream)) != 0;) {
         count += got;
     }

@@ -44,8 +44,9 @@ const char* untaken_bytes(const TextReader& reader, std::size_t& length);
 void take_bytes(TextReader& reader, std::size_t count);
 
 // After a Ctrl-Z ended the text: the number of bytes after it that were
-// never read as text (it reads them, to count them). 0 otherwise.
-unsigned long long count_unread_bytes(TextReader& reader);
+// never read as text (it reads them, to count them), or a number above
+// `limit` when there are more than `limit`. 0 otherwise.
+unsigned long long count_unread_bytes(TextReader& reader, unsigned long long limit);
 
 // Closes the file if one is open; the reader is then none.
 void close_text_input(TextReader& reader);

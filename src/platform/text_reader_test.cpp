@@ -107,6 +107,47 @@ TEST(TextReading, LoneCrAtTheBlockEdgeStays)
     EXPECT_EQ(join(read_all(filler + "\rz\n")), filler + "\rz\n");
 }
 
+TEST(TextReading, CountsTheBytesThatACtrlZLeavesUnread)
+{
+    // The bytes after the Ctrl-Z, in the read block and beyond it, counted
+    // up to the limit and a number past it beyond that.
+    const struct {
+        std::string bytes;
+        unsigned long long limit;
+        unsigned long long unread;
+    } cases[] = {
+        {"a\r\nb", 100, 0},
+        {"a\r\n\x1a", 100, 0},
+        {"a\r\n\x1a"
+         "12345",
+         100,
+         5},
+        {"\x1a" + std::string(READ_BLOCK_SIZE + 10, 'x'),
+         READ_BLOCK_SIZE * 4,
+         READ_BLOCK_SIZE + 10},
+        {"\x1a" + std::string(READ_BLOCK_SIZE * 3, 'x'), 10, READ_BLOCK_SIZE * 3},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.bytes.substr(0, 8));
+        TextReader reader;
+        reader.stream = std::tmpfile();
+        std::fwrite(test.bytes.data(), 1, test.bytes.size(), reader.stream);
+        std::rewind(reader.stream);
+        char line[LIMIT + 1];
+        while (read_text_line(reader, line, LIMIT) != 0) {
+        }
+        const unsigned long long unread = count_unread_bytes(reader, test.limit);
+        if (test.unread > test.limit) {
+            // Past the limit, and read no further than one more block.
+            EXPECT_GT(unread, test.limit);
+            EXPECT_LE(unread, test.limit + READ_BLOCK_SIZE);
+        } else {
+            EXPECT_EQ(unread, test.unread);
+        }
+        close_text_input(reader);
+    }
+}
+
 TEST(TextReading, LeavesTheLineAsItWasAtTheEnd)
 {
     TextReader reader;

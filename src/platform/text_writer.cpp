@@ -75,7 +75,6 @@ open_text_output(TextWriter& writer, const char* name)
 bool
 open_null_output(TextWriter& writer)
 {
-    writer.stream = nullptr;
     writer.write_failed = false;
     writer.used = 0;
     writer.stream = host_open_null_device();

@@ -18,6 +18,9 @@ namespace {
 // the longest directive text less one.
 constexpr std::size_t EDGE = 9;
 
+// Bytes after a Ctrl-Z counted at most: a device or a FIFO may never end.
+constexpr unsigned long long UNREAD_COUNT_LIMIT = 1ULL << 26;
+
 struct Check {
     const char* name;              // the template, as given
     std::uint64_t line = 1;        // the editor's number of the line being read
@@ -277,7 +280,12 @@ check_template(platform::TextReader& reader, const char* name)
     for (std::size_t length; (length = platform::read_text_line(reader, line, LINE_LIMIT)) != 0;) {
         check_piece(check, line, length);
     }
-    if (const unsigned long long unread = platform::count_unread_bytes(reader)) {
+    const unsigned long long unread = platform::count_unread_bytes(reader, UNREAD_COUNT_LIMIT);
+    if (unread > UNREAD_COUNT_LIMIT) {
+        warn(check,
+             "a Ctrl-Z ends the template here: more than %llu bytes after it are never read",
+             UNREAD_COUNT_LIMIT);
+    } else if (unread != 0) {
         warn(check,
              "a Ctrl-Z ends the template here: the %llu byte%s after it %s never read",
              unread,
