@@ -91,12 +91,11 @@ refuse_command_line(const CommandLine& line)
     }
 }
 
-// --check [TEMPLATE]: `argv` holds the program's name, then the template's
-// name, if any.
+// --check [TEMPLATE]: `argument` is the template's name, or nullptr.
 int
-check_run(int argc, char** argv)
+check_run(const char* argument)
 {
-    if (!select_template_name(argc + 1, argv - 1)) {
+    if (!select_template_name(argument)) {
         return finish_run(1);
     }
     if (!platform::open_text_input(template_file, template_name)) {
@@ -110,17 +109,17 @@ check_run(int argc, char** argv)
 }  // namespace
 
 bool
-select_template_name(int argc, char** argv)
+select_template_name(const char* argument)
 {
     platform::close_text_input(template_file);
-    if (!copy_argument(template_name, argc >= 3 ? argv[2] : DEFAULT_TEMPLATE_NAME)) {
+    if (!copy_argument(template_name, argument != nullptr ? argument : DEFAULT_TEMPLATE_NAME)) {
         console_print("Error: Template filename too long!\n");
         return false;
     }
     // A bare name that no entry of the current folder has may name a
     // skeleton: template_name is then the path of its template.
-    if (argc >= 3) {
-        find_skeleton(argv[2], template_name);
+    if (argument != nullptr) {
+        find_skeleton(argument, template_name);
     }
     return true;
 }
@@ -128,7 +127,7 @@ select_template_name(int argc, char** argv)
 bool
 set_up_run(int argc, char** argv)
 {
-    if (!select_template_name(argc, argv)) {
+    if (!select_template_name(argc >= 3 ? argv[2] : nullptr)) {
         return false;
     }
     if (!copy_argument(base_path, argv[1])) {
@@ -170,7 +169,7 @@ main_entry(int argc, char** argv)
         list_skeletons();
         return finish_run(0);
     case Action::CHECK:
-        return check_run(argc - line.first_operand + 1, argv + line.first_operand - 1);
+        return check_run(line.first_operand < argc ? argv[line.first_operand] : nullptr);
     default:
         break;
     }
@@ -205,8 +204,8 @@ main_entry(int argc, char** argv)
         return finish_run(1);
     }
     console_print("Template file: %s\n", template_name);
-    if (dry_run || no_clobber) {
-        // Only these runs note the files begun; a plain run leaves the
+    if (dry_run) {
+        // Only a dry run notes the files begun; any other run leaves the
         // table untouched and out of its memory.
         forget_begun_files();
     }

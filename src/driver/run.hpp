@@ -13,9 +13,10 @@ int main_entry(int argc, char** argv);
 // error line of a fatal error. Only with at least one argument.
 bool set_up_run(int argc, char** argv);
 
-// Sets template_name to the second argument, or "TARVOLD.DAT" when there is
-// none, and template_file to none. Gives false when the name is too long.
-bool select_template_name(int argc, char** argv);
+// Sets template_name to `argument` (the template's name as typed, or the
+// path of the skeleton it names), or "TARVOLD.DAT" when it is nullptr, and
+// template_file to none. Gives false when the name is too long.
+bool select_template_name(const char* argument);
 
 // Reads the next line of template_file into line_buffer. Gives false when
 // nothing more can be read; line_buffer is then left as it was.

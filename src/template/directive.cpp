@@ -3,7 +3,6 @@
 #include <cstring>
 
 namespace tarvold {
-namespace {
 
 bool
 is_extension_character(char c)
@@ -11,8 +10,6 @@ is_extension_character(char c)
     // The line is upper-cased already, so only A to Z and 0 to 9 count.
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
-
-}  // namespace
 
 int
 find_directive(const char* upper)

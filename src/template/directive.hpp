@@ -4,6 +4,10 @@
 
 namespace tarvold {
 
+// Whether `c`, a character of an upper-cased line, is a letter or a digit:
+// what may follow "$BEGIN ." in an extension.
+bool is_extension_character(char c);
+
 // Gives the index of the first segment_table row, tried in index order,
 // whose directive text occurs anywhere in `upper` (an upper-cased line), or
 // SEGMENT_COUNT when the line holds none: a text line.

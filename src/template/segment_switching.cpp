@@ -49,13 +49,15 @@ trimmed_length(const char* name)
 }
 
 // Whether the file `file_name` of `row` is there when its segment begins: on
-// the disk, or, in a dry run, made by an earlier segment of the run.
+// the disk, or, in a dry run, which makes no file, one that an earlier
+// segment of the run would have made (the table of begun files knows it).
 bool
 output_file_exists(int row, const char* file_name)
 {
-    const bool begun_before =
+    const bool made_by_the_run =
+        dry_run &&
         note_begun_file(extension_code(segment_table[row].output_name), line_number) != 0;
-    return platform::name_exists(file_name) || (dry_run && begun_before);
+    return made_by_the_run || platform::name_exists(file_name);
 }
 
 // Creates (or empties) the file of `row` and makes it the open segment.

@@ -53,12 +53,6 @@ column(const Check& check, std::size_t at)
     return static_cast<unsigned long long>(check.piece * LINE_LIMIT + at + 1);
 }
 
-bool
-is_letter_or_digit(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
 // A name for the output file of the extension `extension` (".C  ", ".   ").
 void
 describe_file(const char* extension, char (&description)[32])
@@ -150,7 +144,7 @@ check_directive(Check& check, const char* upper, int row)
             break;
         }
     }
-    if (row != SEG_USER && is_letter_or_digit(at[std::strlen(entry.directive)])) {
+    if (row != SEG_USER && is_extension_character(at[std::strlen(entry.directive)])) {
         warn(check,
              "letters or digits right after %s: the line counts as %s all the same",
              entry.directive,
