@@ -2,27 +2,26 @@
 
 #include <cstring>
 
+#include "driver/options.hpp"
+
 namespace tarvold {
 namespace {
 
-bool
-is(const char* argument, const char* option)
-{
-    return std::strcmp(argument, option) == 0;
-}
+constexpr int KINDS = static_cast<int>(OptionKind::NO_CLOBBER) + 1;
 
 bool
 is_option(const char* argument)
 {
-    return (argument[0] == '-' && argument[1] != '\0') || is(argument, "/?");
+    return (argument[0] == '-' && argument[1] != '\0') || std::strcmp(argument, "/?") == 0;
 }
 
 CommandLine
-refuse(CommandLine line, const char* option, Refusal refusal)
+refuse(CommandLine line, Refusal refusal, const char* option, const char* other = nullptr)
 {
     line.action = Action::REFUSED;
-    line.refused = option;
     line.refusal = refusal;
+    line.refused = option;
+    line.other = other;
     return line;
 }
 
@@ -31,48 +30,90 @@ refuse(CommandLine line, const char* option, Refusal refusal)
 CommandLine
 read_command_line(int argc, char** argv)
 {
+    // Each option as first typed, and where: the messages name it so.
+    const char* given[KINDS] = {};
+    int position[KINDS] = {};
+    const char* unknown = nullptr;
+    bool options_ended = false;
+    int kept = 1;
+    for (int at = 1; at < argc; ++at) {
+        char* const argument = argv[at];
+        if (options_ended || !is_option(argument)) {
+            argv[kept++] = argument;
+            continue;
+        }
+        if (std::strcmp(argument, "--") == 0) {
+            options_ended = true;
+            continue;
+        }
+        const OptionSpec* option = find_option(argument);
+        if (option == nullptr) {
+            unknown = unknown != nullptr ? unknown : argument;
+            continue;
+        }
+        const int kind = static_cast<int>(option->kind);
+        if (given[kind] == nullptr) {
+            given[kind] = argument;
+            position[kind] = at;
+        }
+    }
     CommandLine line;
+    line.operand_count = kept - 1;
+    line.dry_run = given[static_cast<int>(OptionKind::DRY_RUN)] != nullptr;
+    line.no_clobber = given[static_cast<int>(OptionKind::NO_CLOBBER)] != nullptr;
+    if (given[static_cast<int>(OptionKind::HELP)] != nullptr) {
+        line.action = Action::HELP;
+        return line;
+    }
+    if (given[static_cast<int>(OptionKind::VERSION)] != nullptr) {
+        line.action = Action::VERSION;
+        return line;
+    }
+    if (unknown != nullptr) {
+        return refuse(line, Refusal::UNKNOWN_OPTION, unknown);
+    }
+    // The first action and the first option of a run, in the order typed.
+    const char* action = nullptr;
+    int action_at = 0;
+    const char* run_option = nullptr;
+    int run_at = 0;
     Action asked = Action::RUN;
-    const char* first_option = nullptr;
-    int at = 1;
-    for (; at < argc && is_option(argv[at]); ++at) {
-        const char* option = argv[at];
-        if (is(option, "--")) {
-            ++at;
-            break;
+    for (const OptionSpec& option : option_table) {
+        const int kind = static_cast<int>(option.kind);
+        if (given[kind] == nullptr) {
+            continue;
         }
-        if (first_option == nullptr) {
-            first_option = option;
-        }
-        if (is(option, "-h") || is(option, "--help") || is(option, "-?") || is(option, "/?")) {
-            asked = asked == Action::RUN ? Action::HELP : asked;
-        } else if (is(option, "--version")) {
-            asked = asked == Action::RUN ? Action::VERSION : asked;
-        } else if (is(option, "--list")) {
-            asked = asked == Action::RUN ? Action::LIST : asked;
-        } else if (is(option, "--check")) {
-            asked = asked == Action::RUN ? Action::CHECK : asked;
-        } else if (is(option, "--dry-run")) {
-            line.dry_run = true;
-        } else if (is(option, "--no-clobber")) {
-            line.no_clobber = true;
+        if (option.with_run) {
+            if (run_option == nullptr || position[kind] < run_at) {
+                run_option = given[kind];
+                run_at = position[kind];
+            }
+        } else if (action == nullptr) {
+            action = given[kind];
+            action_at = position[kind];
+            asked = option.kind == OptionKind::LIST ? Action::LIST : Action::CHECK;
         } else {
-            return refuse(line, option, Refusal::UNKNOWN_OPTION);
+            // Two actions: named in the order typed.
+            const bool later = position[kind] > action_at;
+            return refuse(line,
+                          Refusal::CONFLICT,
+                          later ? action : given[kind],
+                          later ? given[kind] : action);
         }
     }
-    line.first_operand = at;
-    if (asked == Action::CHECK && (line.dry_run || line.no_clobber)) {
-        return refuse(line, line.dry_run ? "--dry-run" : "--no-clobber", Refusal::CHECK_ALONE);
+    if (action != nullptr && run_option != nullptr) {
+        const bool later = run_at > action_at;
+        return refuse(
+            line, Refusal::CONFLICT, later ? action : run_option, later ? run_option : action);
     }
-    if (asked != Action::RUN) {
+    if (action != nullptr) {
         line.action = asked;
-    } else if (at >= argc) {
+    } else if (line.operand_count == 0) {
         // Options for a run, but no base path: an error; nothing at all is
         // the usage screen.
-        if (first_option == nullptr) {
-            line.action = Action::USAGE;
-        } else {
-            line = refuse(line, first_option, Refusal::NEEDS_BASE_PATH);
+        line.action = run_option == nullptr ? Action::USAGE : Action::RUN;
+        if (run_option != nullptr) {
+            return refuse(line, Refusal::NEEDS_BASE_PATH, run_option);
         }
     }
     return line;

@@ -7,33 +7,36 @@ enum class Refusal {
     NONE,
     UNKNOWN_OPTION,   // an option of no meaning
     NEEDS_BASE_PATH,  // options of a run, and no base path
-    CHECK_ALONE,      // --check with an option of a run
+    CONFLICT,         // two options that do not go together
 };
 
 // What the command line asks for.
 enum class Action {
     RUN,      // a run: base path and template name in the operands
-    USAGE,    // no operand at all: the usage screen of a run without options
+    USAGE,    // no operand and no option: the usage screen of a run without options
     HELP,     // -h, --help, -? or /?: the usage screen and the options
     VERSION,  // --version
     LIST,     // --list
-    CHECK,    // --check [TEMPLATE]
+    CHECK,    // --check [TEMPLATE]...
     REFUSED,  // an unknown option, or options that do not go together
 };
 
-// The options, which come first: each leading argument that begins with '-'
-// (but '-' alone) or is "/?", up to the first that does not or up to "--",
-// which ends them and is no operand.
+// The command line read. Options stand anywhere, as GNU tools take them:
+// every argument that begins with '-' (but '-' alone), and "/?", is an
+// option, up to "--", which ends them and is no operand. --help wins
+// wherever it stands, then --version; the other actions go alone.
 struct CommandLine {
     Action action = Action::RUN;
-    bool dry_run = false;             // --dry-run: nothing is created, emptied, written or deleted
+    bool dry_run = false;             // --dry-run: the run predicted, nothing touched
     bool no_clobber = false;          // --no-clobber: existing output files are kept
-    int first_operand = 1;            // index in argv of the base path (or --check's template)
+    int operand_count = 0;            // operands, moved to argv[1] on, in the order typed
     const char* refused = nullptr;    // the option refused, for its message
+    const char* other = nullptr;      // the option it does not go with (CONFLICT)
     Refusal refusal = Refusal::NONE;  // why
 };
 
-// Reads the options of `argv` (the program's own name first).
+// Reads the options of `argv` (the program's own name first) and moves the
+// operands, in their order, to argv[1] on, behind the program's name.
 CommandLine read_command_line(int argc, char** argv);
 
 }  // namespace tarvold

@@ -8,52 +8,95 @@
 namespace tarvold {
 namespace {
 
-TEST(CommandLine, OptionsComeFirstAndDoubleDashEndsThem)
+// Options stand anywhere up to "--"; the operands keep their order, moved
+// behind the program's name. --help wins wherever it stands, then
+// --version; the other actions go alone.
+TEST(CommandLine, OptionsAnywhereOperandsInOrder)
 {
     const struct {
         std::vector<std::string> arguments;
         Action action;
-        int first_operand;
+        std::vector<std::string> operands;
         bool dry_run;
         bool no_clobber;
     } cases[] = {
-        {{}, Action::USAGE, 1, false, false},
-        {{"myapp"}, Action::RUN, 1, false, false},
-        {{"-"}, Action::RUN, 1, false, false},
-        {{"myapp", "--dry-run"}, Action::RUN, 1, false, false},
-        {{"--", "-x", "T"}, Action::RUN, 2, false, false},
-        {{"--"}, Action::USAGE, 2, false, false},
-        {{"--dry-run", "--no-clobber", "myapp"}, Action::RUN, 3, true, true},
-        {{"--no-clobber", "--", "--dry-run"}, Action::RUN, 3, false, true},
-        {{"-h"}, Action::HELP, 2, false, false},
-        {{"/?"}, Action::HELP, 2, false, false},
-        {{"-?", "myapp"}, Action::HELP, 2, false, false},
-        {{"--version"}, Action::VERSION, 2, false, false},
-        {{"--list"}, Action::LIST, 2, false, false},
-        {{"--check"}, Action::CHECK, 2, false, false},
-        {{"--check", "gui"}, Action::CHECK, 2, false, false},
-        {{"--help", "--version"}, Action::HELP, 3, false, false},
-        {{"--verbose", "T"}, Action::REFUSED, 1, false, false},
-        {{"-H"}, Action::REFUSED, 1, false, false},
-        {{"--help=x"}, Action::REFUSED, 1, false, false},
-        {{"--dry-run"}, Action::REFUSED, 2, true, false},
-        {{"--check", "--dry-run", "T"}, Action::REFUSED, 3, true, false},
+        {{}, Action::USAGE, {}, false, false},
+        {{"myapp"}, Action::RUN, {"myapp"}, false, false},
+        {{"-"}, Action::RUN, {"-"}, false, false},
+        {{"myapp", "gui", "--dry-run"}, Action::RUN, {"myapp", "gui"}, true, false},
+        {{"myapp", "--no-clobber", "gui"}, Action::RUN, {"myapp", "gui"}, false, true},
+        {{"--", "-x", "T"}, Action::RUN, {"-x", "T"}, false, false},
+        {{"myapp", "--", "--dry-run"}, Action::RUN, {"myapp", "--dry-run"}, false, false},
+        {{"--"}, Action::USAGE, {}, false, false},
+        {{"--dry-run", "--no-clobber", "myapp"}, Action::RUN, {"myapp"}, true, true},
+        {{"--dry-run", "--dry-run", "myapp"}, Action::RUN, {"myapp"}, true, false},
+        {{"-h"}, Action::HELP, {}, false, false},
+        {{"/?"}, Action::HELP, {}, false, false},
+        {{"myapp", "-?"}, Action::HELP, {"myapp"}, false, false},
+        {{"--check", "--help"}, Action::HELP, {}, false, false},
+        {{"--version", "--help"}, Action::HELP, {}, false, false},
+        {{"--bogus", "--help"}, Action::HELP, {}, false, false},
+        {{"--list", "--version"}, Action::VERSION, {}, false, false},
+        {{"--list"}, Action::LIST, {}, false, false},
+        {{"--check"}, Action::CHECK, {}, false, false},
+        {{"a.DAT", "--check", "b.DAT"}, Action::CHECK, {"a.DAT", "b.DAT"}, false, false},
     };
     for (const auto& test : cases) {
-        std::vector<char*> argv{const_cast<char*>("tarvold")};
+        std::vector<std::string> words{"tarvold"};
+        words.insert(words.end(), test.arguments.begin(), test.arguments.end());
+        std::vector<char*> argv;
         std::string trace;
-        for (const std::string& argument : test.arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-            trace += " " + argument;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+            trace += " " + word;
         }
         SCOPED_TRACE(trace);
         const CommandLine line = read_command_line(static_cast<int>(argv.size()), argv.data());
         EXPECT_EQ(line.action, test.action);
-        if (test.action != Action::REFUSED) {
-            EXPECT_EQ(line.first_operand, test.first_operand);
+        ASSERT_EQ(line.operand_count, static_cast<int>(test.operands.size()));
+        for (std::size_t i = 0; i < test.operands.size(); ++i) {
+            EXPECT_EQ(argv[i + 1], test.operands[i]);
         }
         EXPECT_EQ(line.dry_run, test.dry_run);
         EXPECT_EQ(line.no_clobber, test.no_clobber);
+    }
+}
+
+// A refusal names the options as typed, in the order typed.
+TEST(CommandLine, RefusalsNameWhatWasTyped)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        Refusal refusal;
+        std::string refused;
+        std::string other;
+    } cases[] = {
+        {{"--verbose", "T"}, Refusal::UNKNOWN_OPTION, "--verbose", ""},
+        {{"T", "-H"}, Refusal::UNKNOWN_OPTION, "-H", ""},
+        {{"--help=x"}, Refusal::UNKNOWN_OPTION, "--help=x", ""},
+        {{"--dry-run"}, Refusal::NEEDS_BASE_PATH, "--dry-run", ""},
+        {{"--no-clobber", "--dry-run"}, Refusal::NEEDS_BASE_PATH, "--no-clobber", ""},
+        {{"--check", "--no-clobber", "T"}, Refusal::CONFLICT, "--check", "--no-clobber"},
+        {{"T", "--dry-run", "--check"}, Refusal::CONFLICT, "--dry-run", "--check"},
+        {{"--check", "--list"}, Refusal::CONFLICT, "--check", "--list"},
+        {{"--list", "x", "--check"}, Refusal::CONFLICT, "--list", "--check"},
+        {{"--list", "--dry-run"}, Refusal::CONFLICT, "--list", "--dry-run"},
+    };
+    for (const auto& test : cases) {
+        std::vector<std::string> words{"tarvold"};
+        words.insert(words.end(), test.arguments.begin(), test.arguments.end());
+        std::vector<char*> argv;
+        std::string trace;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+            trace += " " + word;
+        }
+        SCOPED_TRACE(trace);
+        const CommandLine line = read_command_line(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(line.action, Action::REFUSED);
+        EXPECT_EQ(line.refusal, test.refusal);
+        EXPECT_EQ(line.refused, test.refused);
+        EXPECT_EQ(line.other != nullptr ? line.other : "", test.other);
     }
 }
 

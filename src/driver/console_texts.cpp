@@ -1,5 +1,9 @@
 #include "driver/console_texts.hpp"
 
+#include <cstring>
+#include <initializer_list>
+
+#include "driver/options.hpp"
 #include "platform/console.hpp"
 #include "template/line_output.hpp"
 
@@ -41,14 +45,29 @@ print_usage()
 void
 print_options()
 {
-    console_print("\nOptions, before basefn (-- ends them):\n");
-    console_print("  -h, --help, -?, /?    show this screen\n");
-    console_print("  --version             show the version and the licence\n");
-    console_print("  --list                list the skeletons that come with the program\n");
-    console_print("  --check [templatefn]  warn of the template format's traps; write nothing\n");
-    console_print(
-        "  --dry-run             say what a run would do; create, empty or write nothing\n");
-    console_print("  --no-clobber          keep every output file that exists; make the others\n");
+    // From the table of options, which the parser reads too: the actions,
+    // each alone, then the options of a run. The bash completion reads
+    // these lines.
+    console_print("\nOptions may stand anywhere; -- ends them. Each of these goes alone:\n");
+    for (const bool with_run : {false, true}) {
+        if (with_run) {
+            console_print("These go with a run, and with each other:\n");
+        }
+        for (const OptionSpec& option : option_table) {
+            if (option.with_run != with_run) {
+                continue;
+            }
+            char spellings[64] = "";
+            for (const char* spelling : option.spellings) {
+                if (spelling != nullptr) {
+                    std::strcat(spellings, spellings[0] != '\0' ? ", " : "");
+                    std::strcat(spellings, spelling);
+                }
+            }
+            std::strcat(spellings, option.operands);
+            console_print("  %-24s %s\n", spellings, option.help);
+        }
+    }
     console_print("\ntemplatefn may name a skeleton of --list, such as gui.\n");
 }
 

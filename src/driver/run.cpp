@@ -9,6 +9,7 @@
 #include "platform/host.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
+#include "run_state/messages.hpp"
 #include "run_state/run_state.hpp"
 #include "target/output_target.hpp"
 #include "template/begun_files.hpp"
@@ -48,26 +49,62 @@ finish_run(int status)
     return platform::console_flush() ? status : 1;
 }
 
+// Reads the template to its end, or to a check's warning limit, handing
+// each line to process_line: the same loop for a run, a dry run and a check.
+void
+read_template_lines()
+{
+    for (;;) {
+        // Lines that need nothing but copying go through many at a time.
+        line_number += pass_plain_lines();
+        if (run_mode == RunMode::CHECK && check_stopped()) {
+            break;
+        }
+        if (!read_template_line()) {
+            break;
+        }
+        process_line();
+        ++line_number;
+    }
+}
+
+// Opens template_name into template_file; on failure prints the error and,
+// with `hint`, the skeletons when `argument` (the name typed, or nullptr
+// for the default) could have named one. A run without options ends with
+// the error line alone, as it always has.
+bool
+open_template(const char* argument, bool hint)
+{
+    if (platform::open_text_input(template_file, template_name)) {
+        return true;
+    }
+    console_print(text::TEMPLATE_CANNOT_OPEN, template_name);
+    if (hint && (argument == nullptr || is_skeleton_name(argument))) {
+        print_skeleton_hint();
+    }
+    return false;
+}
+
 // The end of the template data file, or a read error taken like it.
 int
 end_template_run()
 {
     const bool read_failed = template_file.read_failed;
     if (read_failed) {
-        console_print("Error: couldn't read %s as the template data file!\n", template_name);
+        console_print(text::TEMPLATE_CANNOT_READ, template_name);
     }
     if (directive_count == 0) {
-        console_print("Warning: No directives found in the template file!\n");
+        console_print(text::NO_DIRECTIVES);
     }
     if (segment_open()) {
         end_segment();
     }
     platform::close_text_input(template_file);
-    console_print("\nTARVOLD Processing Complete (%llu lines, %llu directives)\n",
+    console_print(text::COMPLETE,
                   static_cast<unsigned long long>(line_number - 1),
                   static_cast<unsigned long long>(directive_count));
-    if (dry_run) {
-        console_print("Dry run: nothing was created, emptied, written or deleted.\n");
+    if (run_mode == RunMode::DRY) {
+        console_print(text::DRY_DONE);
     }
     return finish_run(read_failed || output_failed ? 1 : 0);
 }
@@ -77,33 +114,49 @@ refuse_command_line(const CommandLine& line)
 {
     switch (line.refusal) {
     case Refusal::UNKNOWN_OPTION:
-        console_print("Error: unknown option %s; tarvold --help lists the options\n", line.refused);
+        console_print(text::UNKNOWN_OPTION, line.refused);
         break;
     case Refusal::NEEDS_BASE_PATH:
-        console_print("Error: %s needs a base path; tarvold --help lists the options\n",
-                      line.refused);
+        console_print(text::NEEDS_BASE_PATH, line.refused);
         break;
-    case Refusal::CHECK_ALONE:
-        console_print("Error: --check writes nothing, and %s goes with a run only\n", line.refused);
+    case Refusal::CONFLICT:
+        console_print(text::OPTIONS_CONFLICT, line.refused, line.other);
         break;
     case Refusal::NONE:
         break;
     }
 }
 
-// --check [TEMPLATE]: `argument` is the template's name, or nullptr.
+// --check [TEMPLATE]...: each of the `count` templates of `names` (or
+// TARVOLD.DAT when there is none) read as a run reads it, with warnings
+// for effects. Status 1 when any has a warning or cannot be read.
 int
-check_run(const char* argument)
+check_run(int count, char** names)
 {
-    if (!select_template_name(argument)) {
-        return finish_run(1);
+    bool failed = false;
+    for (int i = 0; i < (count == 0 ? 1 : count); ++i) {
+        const char* argument = count == 0 ? nullptr : names[i];
+        reset_run_state();
+        run_mode = RunMode::CHECK;
+        if (!select_template_name(argument) || !open_template(argument, true)) {
+            failed = true;
+            continue;
+        }
+        // No base path: the output names are their extensions alone.
+        build_output_names();
+        output_line.assign(output_line_size(0), '\0');
+        forget_begun_files();
+        check_start(template_name);
+        read_template_lines();
+        if (check_finish(template_file) != 0 || template_file.read_failed) {
+            failed = true;
+        }
+        if (template_file.read_failed) {
+            console_print(text::TEMPLATE_CANNOT_READ, template_name);
+        }
+        platform::close_text_input(template_file);
     }
-    if (!platform::open_text_input(template_file, template_name)) {
-        console_print("Error: couldn't open %s as the template data file!\n", template_name);
-        return finish_run(1);
-    }
-    const std::uint64_t warnings = check_template(template_file, template_name);
-    return finish_run(warnings == 0 && !template_file.read_failed ? 0 : 1);
+    return finish_run(failed ? 1 : 0);
 }
 
 }  // namespace
@@ -113,10 +166,10 @@ select_template_name(const char* argument)
 {
     platform::close_text_input(template_file);
     if (!copy_argument(template_name, argument != nullptr ? argument : DEFAULT_TEMPLATE_NAME)) {
-        console_print("Error: Template filename too long!\n");
+        console_print(text::TEMPLATE_NAME_TOO_LONG);
         return false;
     }
-    // A bare name that no entry of the current folder has may name a
+    // A bare name that no file of the current folder has may name a
     // skeleton: template_name is then the path of its template.
     if (argument != nullptr) {
         find_skeleton(argument, template_name);
@@ -131,7 +184,7 @@ set_up_run(int argc, char** argv)
         return false;
     }
     if (!copy_argument(base_path, argv[1])) {
-        console_print("Error: Output filename too long!\n");
+        console_print(text::BASE_PATH_TOO_LONG);
         return false;
     }
     if (!prepare_output_target()) {
@@ -148,7 +201,8 @@ set_up_run(int argc, char** argv)
 bool
 read_template_line()
 {
-    return platform::read_text_line(template_file, line_buffer, LINE_LIMIT) != 0;
+    line_length = platform::read_text_line(template_file, line_buffer, LINE_LIMIT);
+    return line_length != 0;
 }
 
 int
@@ -158,7 +212,9 @@ main_entry(int argc, char** argv)
     // template and the first output file, and console text written there.
     platform::host_fill_closed_standard_streams();
     reset_run_state();
+    // The operands move to argv[1] on, behind the program's name.
     const CommandLine line = read_command_line(argc, argv);
+    const int operand_count = line.operand_count;
     // For people and for scripts alike (shell completion, editors): these
     // print no banner.
     switch (line.action) {
@@ -169,7 +225,7 @@ main_entry(int argc, char** argv)
         list_skeletons();
         return finish_run(0);
     case Action::CHECK:
-        return check_run(line.first_operand < argc ? argv[line.first_operand] : nullptr);
+        return check_run(operand_count, argv + 1);
     default:
         break;
     }
@@ -190,34 +246,22 @@ main_entry(int argc, char** argv)
     default:
         break;
     }
-    dry_run = line.dry_run;
+    run_mode = line.dry_run ? RunMode::DRY : RunMode::REAL;
     no_clobber = line.no_clobber;
-    // The operands, behind the program's own name, as a run without options
-    // has them.
-    char** const operands = argv + line.first_operand - 1;
-    const int operand_count = argc - line.first_operand + 1;
-    if (!set_up_run(operand_count, operands)) {
+    if (!set_up_run(operand_count + 1, argv)) {
         return finish_run(1);
     }
-    if (!platform::open_text_input(template_file, template_name)) {
-        console_print("Error: couldn't open %s as the template data file!\n", template_name);
+    if (!open_template(operand_count >= 2 ? argv[2] : nullptr,
+                       run_mode == RunMode::DRY || no_clobber)) {
         return finish_run(1);
     }
-    console_print("Template file: %s\n", template_name);
-    if (dry_run) {
-        // Only a dry run notes the files begun; any other run leaves the
-        // table untouched and out of its memory.
+    console_print(text::TEMPLATE_FILE, template_name);
+    // A dry run notes the files that its segments would make; a run leaves
+    // the table untouched and out of its memory.
+    if (run_mode == RunMode::DRY) {
         forget_begun_files();
     }
-    for (;;) {
-        // Lines that need nothing but copying go through many at a time.
-        line_number += pass_plain_lines();
-        if (!read_template_line()) {
-            break;
-        }
-        process_line();
-        ++line_number;
-    }
+    read_template_lines();
     return end_template_run();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/host.hpp"
 #include "platform/native_name.hpp"
 #include "platform/text_reader.hpp"
+#include "run_state/messages.hpp"
 
 // The samples/ folder of the source tree as seen from the build folder that
 // holds the program, such as ../../samples; the build gives it.
@@ -98,6 +99,27 @@ exists(const char* name)
     return platform::to_native_name(name, native) && platform::host_exists(native);
 }
 
+// Whether `name` is a folder, or a link to one: never a template.
+bool
+is_folder(const char* name)
+{
+    char native[platform::NAME_LIMIT + 1];
+    return platform::to_native_name(name, native) && platform::host_is_folder(native);
+}
+
+bool
+same_letters(const char* a, const char* b)
+{
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        const auto lower_a = static_cast<char>(*a >= 'A' && *a <= 'Z' ? *a - 'A' + 'a' : *a);
+        const auto lower_b = static_cast<char>(*b >= 'A' && *b <= 'Z' ? *b - 'A' + 'a' : *b);
+        if (lower_a != lower_b) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
 // Sets `path` to FOLDER/NAME/TARVOLD.DAT; gives false when that is no file.
 bool
 skeleton_file(const char* folder, const char* name, Path& path)
@@ -109,6 +131,40 @@ skeleton_file(const char* folder, const char* name, Path& path)
 struct Name {
     char text[NAME_WIDTH + 1];
 };
+
+// The folder of `folder` whose name is `name` in any letter case.
+struct Match {
+    const char* name;
+    Name found;
+    bool matched = false;
+};
+
+void
+note_match(const char* name, void* context)
+{
+    auto& match = *static_cast<Match*>(context);
+    if (!match.matched && std::strlen(name) <= NAME_WIDTH && same_letters(name, match.name)) {
+        std::strcpy(match.found.text, name);
+        match.matched = true;
+    }
+}
+
+// Sets `path` to the template of the skeleton `name` in `folder`, its
+// folder's name matched without regard to case (gui, Gui and GUI alike).
+bool
+skeleton_file_any_case(const char* folder, const char* name, Path& path)
+{
+    if (skeleton_file(folder, name, path)) {
+        return true;
+    }
+    Match match;
+    match.name = name;
+    char native[platform::NAME_LIMIT + 1];
+    if (platform::to_native_name(folder, native)) {
+        platform::host_each_folder(native, note_match, &match);
+    }
+    return match.matched && skeleton_file(folder, match.found.text, path);
+}
 
 struct Listing {
     Name names[LISTED_LIMIT];
@@ -179,14 +235,15 @@ is_skeleton_name(const char* name)
 bool
 find_skeleton(const char* name, char (&path)[ARGUMENT_LIMIT + 1])
 {
-    if (!is_skeleton_name(name) || exists(name)) {
+    // A file of that name here is the template; a folder never is one.
+    if (!is_skeleton_name(name) || (exists(name) && !is_folder(name))) {
         return false;
     }
     Path folders[FOLDER_LIMIT];
     const std::size_t count = skeleton_folders(folders);
     for (std::size_t i = 0; i < count; ++i) {
         Path found;
-        if (skeleton_file(folders[i], name, found)) {
+        if (skeleton_file_any_case(folders[i], name, found)) {
             std::memcpy(path, found, sizeof found);
             return true;
         }
@@ -194,8 +251,13 @@ find_skeleton(const char* name, char (&path)[ARGUMENT_LIMIT + 1])
     return false;
 }
 
-void
-list_skeletons()
+namespace {
+
+// Calls show(name, path) for each skeleton found, sorted by name within
+// each folder, a name hidden by an earlier folder left out. Gives how many.
+template <typename Show>
+std::size_t
+each_skeleton(Show&& show)
 {
     Path folders[FOLDER_LIMIT];
     const std::size_t count = skeleton_folders(folders);
@@ -215,20 +277,54 @@ list_skeletons()
             const char* name = found.names[j].text;
             const bool hidden =
                 std::any_of(listed.names, listed.names + listed.count, [name](const Name& seen) {
-                    return std::strcmp(seen.text, name) == 0;
+                    return same_letters(seen.text, name);
                 });
             Path path;
             if (hidden || listed.count == LISTED_LIMIT || !skeleton_file(folders[i], name, path)) {
                 continue;
             }
             std::strcpy(listed.names[listed.count++].text, name);
-            char description[LINE_LIMIT + 1];
-            read_description(path, description);
-            platform::console_print("%-8s %s\n         %s\n", name, description, path);
+            show(name, path);
         }
     }
-    if (listed.count == 0) {
-        platform::console_print("No skeletons were found beside the program.\n");
+    return listed.count;
+}
+
+}  // namespace
+
+void
+list_skeletons()
+{
+    const std::size_t count = each_skeleton([](const char* name, const char* path) {
+        char description[LINE_LIMIT + 1];
+        read_description(path, description);
+        platform::console_print("%-8s %s\n         %s\n", name, description, path);
+    });
+    if (count == 0) {
+        platform::console_print(text::NO_SKELETONS);
+    }
+}
+
+void
+print_skeleton_hint()
+{
+    // The names, as one line: "console, dialog, dll, gui".
+    static char names[LISTED_LIMIT * (NAME_WIDTH + 2) + 1];
+    std::size_t length = 0;
+    const std::size_t count = each_skeleton([&length](const char* name, const char*) {
+        const std::size_t name_length = std::strlen(name);
+        if (length != 0) {
+            std::memcpy(names + length, ", ", 2);
+            length += 2;
+        }
+        std::memcpy(names + length, name, name_length);
+        length += name_length;
+    });
+    names[length] = '\0';
+    if (count == 0) {
+        platform::console_print(text::NO_SKELETONS);
+    } else {
+        platform::console_print(text::SKELETON_HINT, names);
     }
 }
 

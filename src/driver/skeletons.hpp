@@ -16,8 +16,9 @@ namespace tarvold {
 bool is_skeleton_name(const char* name);
 
 // Stores in `path` the template of the skeleton `argument` names, and gives
-// true, when it can name one, the current folder has no entry of that name
-// and a skeleton folder has it. Otherwise gives false, `path` left as it was.
+// true, when it can name one, the current folder has no file of that name (a
+// folder never hides a skeleton) and a skeleton folder has it, in any letter
+// case. Otherwise gives false, `path` left as it was.
 bool find_skeleton(const char* argument, char (&path)[ARGUMENT_LIMIT + 1]);
 
 // Follows the relative path `relative` ("../../samples") from the folder
@@ -25,6 +26,10 @@ bool find_skeleton(const char* argument, char (&path)[ARGUMENT_LIMIT + 1]);
 // component appended. Gives false, `path` cut part of the way, when it
 // climbs above the root or does not fit.
 bool follow_relative_path(char (&path)[ARGUMENT_LIMIT + 1], const char* relative);
+
+// Prints the names of the skeletons found, on one line, with a pointer to
+// --list: the hint after a template that could not be opened.
+void print_skeleton_hint();
 
 // Prints each skeleton found, sorted by name: the name and its description
 // line, then its path on a line of its own.

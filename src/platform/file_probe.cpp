@@ -45,3 +45,36 @@ name_exists(const char* name)
 }
 
 }  // namespace tarvold::platform
+
+namespace tarvold::platform {
+
+OpenOutcome
+predict_open_existing_file(const char* name)
+{
+    char native[NAME_LIMIT + 1];
+    return to_native_name(name, native) ? host_predict_open_existing(native) : OpenOutcome::FAILED;
+}
+
+bool
+predict_create_new_file(const char* name)
+{
+    char native[NAME_LIMIT + 1];
+    return to_native_name(name, native) && host_predict_create_new(native);
+}
+
+bool
+predict_create_directory(const char* name)
+{
+    // A directory is made where a new file could be.
+    return predict_create_new_file(name);
+}
+
+WriteOutcome
+predict_open_for_writing(const char* name)
+{
+    char native[NAME_LIMIT + 1];
+    return to_native_name(name, native) ? host_predict_open_for_writing(native)
+                                        : WriteOutcome::FAIL;
+}
+
+}  // namespace tarvold::platform

@@ -4,6 +4,13 @@ namespace tarvold::platform {
 
 enum class OpenOutcome { OPENED, MISSING, FAILED };
 
+// What opening a file for writing (create or empty) would do to it.
+enum class WriteOutcome {
+    CREATE,  // no file has the name: a new one would be made
+    EMPTY,   // an existing file would be opened and emptied
+    FAIL,    // the open would fail
+};
+
 // Opens an existing file `name` (as typed) for writing without creating or
 // truncating it, and closes it again at once, unchanged. Tells a missing
 // file apart from every other failure. Never waits: a FIFO without a reader
@@ -23,5 +30,14 @@ bool create_directory(const char* name);
 
 // Whether anything, of any kind, has the name `name` (as typed). Only looks.
 bool name_exists(const char* name);
+
+// What each operation above, and opening `name` for writing, would do, found
+// by looking only: permissions, kinds of file and where links lead. Nothing
+// is opened for writing, created, emptied or deleted. A FIFO is taken to
+// have no reader, as a file to be written should not be one.
+OpenOutcome predict_open_existing_file(const char* name);
+bool predict_create_new_file(const char* name);
+bool predict_create_directory(const char* name);
+WriteOutcome predict_open_for_writing(const char* name);
 
 }  // namespace tarvold::platform

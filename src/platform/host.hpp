@@ -32,6 +32,10 @@ std::FILE* host_open_for_reading(const char* native);
 // Opens a file for binary writing: creates it, or empties it.
 std::FILE* host_open_for_writing(const char* native);
 
+// Opens a new file for binary writing, exclusively: fails with `exists` set
+// when anything has the name already, a link of any kind included.
+std::FILE* host_open_new_for_writing(const char* native, bool& exists);
+
 // Opens the null device for binary writing.
 std::FILE* host_open_null_device();
 
@@ -52,6 +56,15 @@ bool host_program_path(char* path, std::size_t size);
 
 // Whether anything, of any kind, has the name `native`.
 bool host_exists(const char* native);
+
+// What host_open_existing, host_create_new and host_open_for_writing
+// would do with `native`, found by looking only.
+OpenOutcome host_predict_open_existing(const char* native);
+bool host_predict_create_new(const char* native);
+WriteOutcome host_predict_open_for_writing(const char* native);
+
+// Whether `native` is a folder, or a link to one.
+bool host_is_folder(const char* native);
 
 // Calls visit(name, context) for each folder in the folder `native`, "."
 // and ".." left out, in the order the host gives them.

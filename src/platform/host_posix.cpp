@@ -38,6 +38,73 @@ stream_of(int file, const char* mode)
     return stream;
 }
 
+// Links followed at most, as the kernel follows them before ELOOP.
+constexpr int LINK_DEPTH_LIMIT = 40;
+
+// Whether the folder that holds `native` takes a new entry: it is a
+// folder that may be written and searched.
+bool
+folder_takes_new_entry(const char* native)
+{
+    char folder[4096];
+    const char* last = std::strrchr(native, '/');
+    if (last == nullptr) {
+        std::strcpy(folder, ".");
+    } else {
+        const auto length = static_cast<std::size_t>(last - native);
+        if (length + 1 >= sizeof folder) {
+            return false;
+        }
+        std::memcpy(folder, native, length == 0 ? 1 : length);
+        folder[length == 0 ? 1 : length] = '\0';
+    }
+    struct stat status {};
+    return stat(folder, &status) == 0 && S_ISDIR(status.st_mode) &&
+           access(folder, W_OK | X_OK) == 0;
+}
+
+// Whether an existing file of kind `mode` can be opened for writing at
+// once: a regular file or a device that may be written; never a folder, a
+// socket, or a FIFO (taken to have no reader).
+bool
+opens_for_writing(const char* native, mode_t mode)
+{
+    return (S_ISREG(mode) || S_ISCHR(mode) || S_ISBLK(mode)) && access(native, W_OK) == 0;
+}
+
+WriteOutcome
+predict_writing(const char* native, int depth)
+{
+    struct stat status {};
+    if (lstat(native, &status) != 0) {
+        return errno == ENOENT && folder_takes_new_entry(native) ? WriteOutcome::CREATE
+                                                                 : WriteOutcome::FAIL;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+        return opens_for_writing(native, status.st_mode) ? WriteOutcome::EMPTY : WriteOutcome::FAIL;
+    }
+    // A link is followed; one that leads nowhere makes its target.
+    char target[4096];
+    const ssize_t length = readlink(native, target, sizeof target - 1);
+    if (length <= 0 || depth == LINK_DEPTH_LIMIT) {
+        return WriteOutcome::FAIL;
+    }
+    target[length] = '\0';
+    char followed[4096];
+    const char* last = std::strrchr(native, '/');
+    if (target[0] == '/' || last == nullptr) {
+        std::memcpy(followed, target, static_cast<std::size_t>(length) + 1);
+    } else {
+        const auto folder_length = static_cast<std::size_t>(last - native) + 1;
+        if (folder_length + static_cast<std::size_t>(length) >= sizeof followed) {
+            return WriteOutcome::FAIL;
+        }
+        std::memcpy(followed, native, folder_length);
+        std::memcpy(followed + folder_length, target, static_cast<std::size_t>(length) + 1);
+    }
+    return predict_writing(followed, depth + 1);
+}
+
 }  // namespace
 
 void
@@ -83,6 +150,39 @@ host_open_for_writing(const char* native)
 }
 
 std::FILE*
+host_open_new_for_writing(const char* native, bool& exists)
+{
+    // O_EXCL never opens what exists, a link to a missing place included:
+    // there is no moment between a look and the open.
+    const int file = open_without_waiting(native, O_WRONLY | O_CREAT | O_EXCL);
+    exists = file < 0 && errno == EEXIST;
+    return stream_of(file, "wb");
+}
+
+OpenOutcome
+host_predict_open_existing(const char* native)
+{
+    struct stat status {};
+    if (stat(native, &status) != 0) {
+        return errno == ENOENT ? OpenOutcome::MISSING : OpenOutcome::FAILED;
+    }
+    return opens_for_writing(native, status.st_mode) ? OpenOutcome::OPENED : OpenOutcome::FAILED;
+}
+
+bool
+host_predict_create_new(const char* native)
+{
+    struct stat status {};
+    return lstat(native, &status) != 0 && errno == ENOENT && folder_takes_new_entry(native);
+}
+
+WriteOutcome
+host_predict_open_for_writing(const char* native)
+{
+    return predict_writing(native, 0);
+}
+
+std::FILE*
 host_open_null_device()
 {
     return stream_of(open("/dev/null", O_WRONLY | OPEN_FLAGS), "wb");
@@ -121,6 +221,13 @@ host_exists(const char* native)
 {
     struct stat status {};
     return lstat(native, &status) == 0;
+}
+
+bool
+host_is_folder(const char* native)
+{
+    struct stat status {};
+    return stat(native, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 void

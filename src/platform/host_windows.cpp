@@ -28,6 +28,30 @@ is_directory(const char* native)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Whether the folder that holds `native` is there to take a new entry.
+bool
+folder_takes_new_entry(const char* native)
+{
+    char folder[MAX_PATH];
+    std::strcpy(folder, native);
+    char* last = nullptr;
+    for (char* at = folder; *at != '\0'; ++at) {
+        if (*at == '\\' || *at == '/' || (at == folder + 1 && *at == ':')) {
+            last = at;
+        }
+    }
+    if (last == nullptr) {
+        std::strcpy(folder, ".");
+    } else {
+        // The root of a drive, and a drive's current folder, keep their last
+        // character: "C:\\", "C:".
+        const bool keep =
+            last == folder + 1 || (last == folder + 2 && folder[1] == ':') || last == folder;
+        last[keep ? 1 : 0] = '\0';
+    }
+    return is_directory(folder);
+}
+
 }  // namespace
 
 void
@@ -64,6 +88,63 @@ std::FILE*
 host_open_for_writing(const char* native)
 {
     return too_long(native) ? nullptr : std::fopen(native, "wb");
+}
+
+std::FILE*
+host_open_new_for_writing(const char* native, bool& exists)
+{
+    exists = false;
+    if (too_long(native)) {
+        return nullptr;
+    }
+    // Create-new: the open fails for any name that exists, with no moment
+    // between a look and the open.
+    const int file =
+        _open(native, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (file < 0) {
+        exists = errno == EEXIST;
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(file, "wb");
+    if (stream == nullptr) {
+        _close(file);
+    }
+    return stream;
+}
+
+OpenOutcome
+host_predict_open_existing(const char* native)
+{
+    if (too_long(native)) {
+        return OpenOutcome::FAILED;
+    }
+    const DWORD attributes = GetFileAttributesA(native);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? OpenOutcome::MISSING : OpenOutcome::FAILED;
+    }
+    const DWORD refused = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY;
+    return (attributes & refused) == 0 ? OpenOutcome::OPENED : OpenOutcome::FAILED;
+}
+
+bool
+host_predict_create_new(const char* native)
+{
+    return !too_long(native) && GetFileAttributesA(native) == INVALID_FILE_ATTRIBUTES &&
+           GetLastError() == ERROR_FILE_NOT_FOUND && folder_takes_new_entry(native);
+}
+
+WriteOutcome
+host_predict_open_for_writing(const char* native)
+{
+    switch (host_predict_open_existing(native)) {
+    case OpenOutcome::OPENED:
+        return WriteOutcome::EMPTY;
+    case OpenOutcome::MISSING:
+        return folder_takes_new_entry(native) ? WriteOutcome::CREATE : WriteOutcome::FAIL;
+    case OpenOutcome::FAILED:
+        break;
+    }
+    return WriteOutcome::FAIL;
 }
 
 std::FILE*
@@ -113,6 +194,12 @@ bool
 host_exists(const char* native)
 {
     return !too_long(native) && GetFileAttributesA(native) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool
+host_is_folder(const char* native)
+{
+    return !too_long(native) && is_directory(native);
 }
 
 void

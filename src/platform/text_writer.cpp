@@ -53,8 +53,12 @@ hand_over_text(TextWriter& writer)
     writer.used = 0;
 }
 
+namespace {
+
+// Opens the writer on the file `name` through `open_native`.
+template <typename Open>
 bool
-open_text_output(TextWriter& writer, const char* name)
+open_writer(TextWriter& writer, const char* name, Open&& open_native)
 {
     writer.stream = nullptr;
     writer.write_failed = false;
@@ -63,13 +67,30 @@ open_text_output(TextWriter& writer, const char* name)
     if (!to_native_name(name, native)) {
         return false;
     }
-    writer.stream = host_open_for_writing(native);
+    writer.stream = open_native(native);
     if (writer.stream == nullptr) {
         return false;
     }
     // The writer gathers whole blocks itself: no second buffer in between.
     std::setvbuf(writer.stream, nullptr, _IONBF, 0);
     return true;
+}
+
+}  // namespace
+
+bool
+open_text_output(TextWriter& writer, const char* name)
+{
+    return open_writer(writer, name, host_open_for_writing);
+}
+
+bool
+open_new_text_output(TextWriter& writer, const char* name, bool& exists)
+{
+    exists = false;
+    return open_writer(writer, name, [&exists](const char* native) {
+        return host_open_new_for_writing(native, exists);
+    });
 }
 
 bool

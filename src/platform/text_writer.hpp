@@ -23,6 +23,11 @@ struct TextWriter {
 // none, when it fails.
 bool open_text_output(TextWriter& writer, const char* name);
 
+// Opens `name` for writing as text only when nothing has that name: a new
+// file, made exclusively. Gives false when it fails, with `exists` set when
+// the name was taken.
+bool open_new_text_output(TextWriter& writer, const char* name, bool& exists);
+
 // Opens the null device for writing as text: what is written goes nowhere,
 // and nothing is created. Gives false when it fails.
 bool open_null_output(TextWriter& writer);

@@ -7,6 +7,7 @@ platform::TextReader template_file;
 char base_path[ARGUMENT_LIMIT + 1] = "";
 char replacement_text[ARGUMENT_LIMIT + 1] = "";
 char line_buffer[LINE_LIMIT + 1] = "";
+std::size_t line_length = 0;
 char upper_line[LINE_LIMIT + 1] = "";
 std::vector<char> output_line;
 std::uint64_t line_number = 1;
@@ -14,11 +15,15 @@ std::uint64_t directive_count = 0;
 platform::TextWriter current_output;
 int current_segment = 0;
 bool output_failed = false;
-bool dry_run = false;
+RunMode run_mode = RunMode::REAL;
 bool no_clobber = false;
 bool segment_kept = false;
 bool segment_existed = false;
-std::uint64_t segment_lines = 0;
+std::uint64_t segment_begun_line = 0;
+bool predicted_open = false;
+bool directory_predicted = false;
+std::uint64_t segment_line_ends = 0;
+bool segment_line_open = false;
 
 void
 reset_run_state()
@@ -28,6 +33,7 @@ reset_run_state()
     base_path[0] = '\0';
     replacement_text[0] = '\0';
     line_buffer[0] = '\0';
+    line_length = 0;
     upper_line[0] = '\0';
     output_line.clear();
     line_number = 1;
@@ -35,11 +41,15 @@ reset_run_state()
     platform::close_text_output(current_output);
     current_segment = 0;
     output_failed = false;
-    dry_run = false;
+    run_mode = RunMode::REAL;
     no_clobber = false;
     segment_kept = false;
     segment_existed = false;
-    segment_lines = 0;
+    segment_begun_line = 0;
+    predicted_open = false;
+    directory_predicted = false;
+    segment_line_ends = 0;
+    segment_line_open = false;
 }
 
 }  // namespace tarvold

@@ -24,12 +24,18 @@ constexpr std::size_t LINE_LIMIT = 255;
 static_assert(ARGUMENT_LIMIT + 4 + 2 * 20 + 16 + 80 <= platform::MESSAGE_LIMIT,
               "the longest message fits the console's buffer");
 
+// What a run does at each effect: makes the files (a run), predicts them
+// and touches nothing (--dry-run), or warns of the template's traps and
+// makes no file (--check). All three read and switch segments alike.
+enum class RunMode { REAL, DRY, CHECK };
+
 // clang-format off
 extern char template_name[ARGUMENT_LIMIT + 1];     // template data file's name as typed; set_up_run
 extern platform::TextReader template_file;         // the template data file while it is read; main_entry
 extern char base_path[ARGUMENT_LIMIT + 1];         // first argument as typed; set_up_run
 extern char replacement_text[ARGUMENT_LIMIT + 1];  // copy of base_path put in place of each marker; set_up_run
 extern char line_buffer[LINE_LIMIT + 1];           // line, or piece of a line, read last; read_template_line
+extern std::size_t line_length;                    // characters read into line_buffer, NULs included; read_template_line
 extern char upper_line[LINE_LIMIT + 1];            // line_buffer upper-cased for directive recognition; process_line
 extern std::vector<char> output_line;              // line_buffer with its markers replaced; sized by set_up_run
 extern std::uint64_t line_number;                  // 1-based number of the line being processed; main_entry
@@ -37,11 +43,15 @@ extern std::uint64_t directive_count;              // directive lines met so far
 extern platform::TextWriter current_output;        // output file of the open segment, or none; handle_directive
 extern int current_segment;                        // segment_table row opened last; handle_directive
 extern bool output_failed;                         // an output file could not be created or written: status 1
-extern bool dry_run;                               // --dry-run: nothing created, emptied, written or deleted; main_entry
+extern RunMode run_mode;                           // what the effects do; main_entry
 extern bool no_clobber;                            // --no-clobber: an existing output file is kept; main_entry
 extern bool segment_kept;                          // the open segment's file exists and is kept; handle_directive
 extern bool segment_existed;                       // the open segment's file was there when it began; handle_directive
-extern std::uint64_t segment_lines;                // lines handed to the open segment's file; process_line
+extern std::uint64_t segment_begun_line;           // a check's line that began the open segment; handle_directive
+extern bool predicted_open;                        // a dry run or a check has the open segment's file open; handle_directive
+extern bool directory_predicted;                   // a dry run would have made base_path's directory; prepare_output_target
+extern std::uint64_t segment_line_ends;            // line ends the open segment's file would hold; process_line
+extern bool segment_line_open;                     // its last byte would be no line end; process_line
 // clang-format on
 
 // Puts every global back to its value at the start of a run.

@@ -43,13 +43,17 @@ extension_code(const char* output_name)
 }
 
 std::uint64_t
+first_begun_line(std::size_t code)
+{
+    return first_line[code % CODES];
+}
+
+void
 note_begun_file(std::size_t code, std::uint64_t line)
 {
-    const std::uint64_t first = first_line[code % CODES];
-    if (first == 0) {
+    if (first_line[code % CODES] == 0) {
         first_line[code % CODES] = line;
     }
-    return first;
 }
 
 void

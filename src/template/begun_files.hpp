@@ -13,9 +13,12 @@ namespace tarvold {
 // (a dot, up to three letters or digits, padding blanks).
 std::size_t extension_code(const char* output_name);
 
-// Notes that the file of `code` begins on line `line`. Gives the line that
-// began it first, or 0 when no line did.
-std::uint64_t note_begun_file(std::size_t code, std::uint64_t line);
+// The line that began the file of `code` first, or 0 when none did.
+std::uint64_t first_begun_line(std::size_t code);
+
+// Notes that the file of `code` begins on line `line`, unless a line began
+// it before.
+void note_begun_file(std::size_t code, std::uint64_t line);
 
 // Forgets every file noted.
 void forget_begun_files();

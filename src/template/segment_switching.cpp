@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "platform/console.hpp"
-#include "platform/file_probe.hpp"
 #include "platform/text_writer.hpp"
+#include "run_state/effects.hpp"
+#include "run_state/messages.hpp"
 #include "run_state/run_state.hpp"
 #include "template/begun_files.hpp"
 #include "template/directive.hpp"
@@ -13,25 +14,24 @@
 #include "template/output_file_name.hpp"
 #include "template/plain_lines.hpp"
 #include "template/segment_table.hpp"
+#include "template/template_check.hpp"
 
 namespace tarvold {
 namespace {
 
 using platform::console_print;
 
-// Closes the open segment's file. Gives false when a write to it, or the
-// close, failed: the caller reports it after the message of the closing.
 bool
-close_segment_file()
+checking()
 {
-    return platform::close_text_output(current_output);
+    return run_mode == RunMode::CHECK;
 }
 
 void
 report_write_failure(bool written, int row)
 {
     if (!written) {
-        console_print("Error: couldn't write output file %s!\n", segment_table[row].output_name);
+        console_print(text::CANNOT_WRITE_OUTPUT, segment_table[row].output_name);
         output_failed = true;
     }
 }
@@ -48,67 +48,62 @@ trimmed_length(const char* name)
     return static_cast<int>(length);
 }
 
-// Whether the file `file_name` of `row` is there when its segment begins: on
-// the disk, or, in a dry run, which makes no file, one that an earlier
-// segment of the run would have made (the table of begun files knows it).
-bool
-output_file_exists(int row, const char* file_name)
+// In a dry run, says what the run would have done with the file of the
+// segment just closed: the lines it would hold, counted as an editor counts
+// them.
+void
+report_dry_segment()
 {
-    const bool made_by_the_run =
-        dry_run &&
-        note_begun_file(extension_code(segment_table[row].output_name), line_number) != 0;
-    return made_by_the_run || platform::name_exists(file_name);
+    if (run_mode != RunMode::DRY) {
+        return;
+    }
+    const char* name = segment_table[current_segment].output_name;
+    const std::uint64_t lines = segment_line_ends + (segment_line_open ? 1 : 0);
+    console_print(segment_existed ? text::DRY_EMPTIED : text::DRY_CREATED,
+                  trimmed_length(name),
+                  name,
+                  static_cast<unsigned long long>(lines),
+                  lines == 1 ? "" : "s");
 }
 
 // Creates (or empties) the file of `row` and makes it the open segment.
 // "Opening file : %s   " is printed whether or not the file could be created.
 // With --no-clobber an existing file is kept instead: the segment is open,
 // its lines go nowhere, and a warning stands in place of the messages of
-// its opening and closing. A dry run writes to the null device.
+// its opening and closing. A dry run predicts all of it, and knows the files
+// that its earlier segments would have made; a check takes each file as
+// made, and warns of one begun a second time.
 void
 begin_segment(int row)
 {
     char file_name[OUTPUT_NAME_LIMIT + 1];
     form_output_file_name(segment_table[row], file_name);
     current_segment = row;
-    segment_lines = 0;
-    segment_existed = (no_clobber || dry_run) && output_file_exists(row, file_name);
-    if (no_clobber && segment_existed) {
+    const std::size_t code = extension_code(segment_table[row].output_name);
+    const std::uint64_t first = run_mode == RunMode::REAL ? 0 : first_begun_line(code);
+    if (checking() && first != 0) {
+        check_begun_again(row, first);
+    }
+    const OutputOutcome outcome = effect_open_output(file_name, first != 0);
+    segment_existed = outcome == OutputOutcome::EMPTIED;
+    if (outcome == OutputOutcome::KEPT) {
         segment_kept = true;
         const char* name = segment_table[row].output_name;
-        console_print(dry_run ? "Warning: %.*s exists and would be kept (--no-clobber)\n"
-                              : "Warning: %.*s exists and is kept (--no-clobber)\n",
-                      trimmed_length(name),
-                      name);
+        console_print(
+            run_mode == RunMode::DRY ? text::DRY_KEPT : text::KEPT, trimmed_length(name), name);
         return;
     }
-    // A dry run opens an existing file for writing only to learn that it
-    // could (and closes it unchanged), then writes to the null device.
-    const bool opened =
-        dry_run ? platform::open_existing_file(file_name) != platform::OpenOutcome::FAILED &&
-                      platform::open_null_output(current_output)
-                : platform::open_text_output(current_output, file_name);
-    console_print("Opening file : %s   ", segment_table[row].output_name);
-    if (!opened) {
-        console_print("\nError: couldn't create output file %s!\n", segment_table[row].output_name);
-        output_failed = true;
+    if (outcome != OutputOutcome::FAILED && run_mode != RunMode::REAL) {
+        note_begun_file(code, checking() ? check_line_number() : line_number);
     }
-}
-
-// In a dry run, says what the real run would have done with the file of
-// the segment just closed.
-void
-report_dry_segment()
-{
-    if (dry_run) {
-        const char* name = segment_table[current_segment].output_name;
-        console_print(segment_existed
-                          ? "Dry run: %.*s exists and would be emptied, then get %llu line%s\n"
-                          : "Dry run: %.*s would be created with %llu line%s\n",
-                      trimmed_length(name),
-                      name,
-                      static_cast<unsigned long long>(segment_lines),
-                      segment_lines == 1 ? "" : "s");
+    if (checking()) {
+        segment_begun_line = check_line_number();
+        return;
+    }
+    console_print(text::OPENING, segment_table[row].output_name);
+    if (outcome == OutputOutcome::FAILED) {
+        console_print(text::CANNOT_CREATE_OUTPUT, segment_table[row].output_name);
+        output_failed = true;
     }
 }
 
@@ -116,18 +111,23 @@ void
 begin_named_segment(int index)
 {
     if (segment_open()) {
-        const bool kept = segment_kept;
-        segment_kept = false;
-        const bool written = kept || close_segment_file();
-        // A kept file's warning ended its line; an opened file's message did not.
-        console_print(kept ? "Warning: %s found (line %llu), causing closing of %s\n"
-                           : "\nWarning: %s found (line %llu), causing closing of %s\n",
-                      segment_table[index].directive,
-                      static_cast<unsigned long long>(line_number),
-                      segment_table[current_segment].output_name);
-        report_write_failure(written, current_segment);
-        if (!kept) {
-            report_dry_segment();
+        if (checking()) {
+            check_begin_while_open(index, segment_begun_line);
+            effect_close_output();
+        } else {
+            const bool kept = segment_kept;
+            segment_kept = false;
+            const bool written = kept || effect_close_output();
+            // A kept file's warning ended its line; an opened file's message
+            // did not, and the warning's leading line end ends it.
+            console_print(kept ? text::CLOSING_FOR_BEGIN + 1 : text::CLOSING_FOR_BEGIN,
+                          segment_table[index].directive,
+                          static_cast<unsigned long long>(line_number),
+                          segment_table[current_segment].output_name);
+            report_write_failure(written, current_segment);
+            if (!kept) {
+                report_dry_segment();
+            }
         }
     }
     begin_segment(index);
@@ -138,8 +138,11 @@ begin_user_segment()
 {
     char user_extension[EXTENSION_WIDTH + 1];
     if (!take_user_extension(upper_line, user_extension)) {
-        console_print("Warning: Illegal directive found on line %llu\n",
-                      static_cast<unsigned long long>(line_number));
+        if (checking()) {
+            check_illegal_directive();
+        } else {
+            console_print(text::ILLEGAL_DIRECTIVE, static_cast<unsigned long long>(line_number));
+        }
         return;
     }
     if (segment_open()) {
@@ -167,7 +170,7 @@ find_directive_line()
 bool
 segment_open()
 {
-    return platform::is_open(current_output) || segment_kept;
+    return effect_output_open() || segment_kept;
 }
 
 void
@@ -178,8 +181,11 @@ end_segment()
         segment_kept = false;
         return;
     }
-    const bool written = close_segment_file();
-    console_print("Closing %s\n", segment_table[current_segment].output_name);
+    const bool written = effect_close_output();
+    if (checking()) {
+        return;
+    }
+    console_print(text::CLOSING, segment_table[current_segment].output_name);
     report_write_failure(written, current_segment);
     report_dry_segment();
 }
@@ -192,9 +198,10 @@ handle_directive(int index)
     } else if (index == SEG_END) {
         if (segment_open()) {
             end_segment();
+        } else if (checking()) {
+            check_end_without_begin();
         } else {
-            console_print("\nWarning: $END (line %llu) without previous $BEGIN.\n",
-                          static_cast<unsigned long long>(line_number));
+            console_print(text::END_WITHOUT_BEGIN, static_cast<unsigned long long>(line_number));
         }
     } else {
         begin_named_segment(index);
@@ -204,13 +211,15 @@ handle_directive(int index)
 std::uint64_t
 pass_plain_lines()
 {
-    platform::TextWriter* writer = platform::is_open(current_output) ? &current_output : nullptr;
-    const std::uint64_t taken =
-        take_plain_lines(template_file, writer, replacement_text, std::strlen(replacement_text));
-    if (writer != nullptr) {
-        segment_lines += taken;
+    // The lines a run copies, or that any run drops, go through many at a
+    // time; a dry run counts the lines of an open file one by one, and a
+    // check looks at every line.
+    const bool writing = platform::is_open(current_output);
+    if (checking() || (run_mode == RunMode::DRY && effect_output_open())) {
+        return 0;
     }
-    return taken;
+    platform::TextWriter* writer = writing ? &current_output : nullptr;
+    return take_plain_lines(template_file, writer, replacement_text, std::strlen(replacement_text));
 }
 
 void
@@ -221,16 +230,23 @@ process_line()
     // never get here: pass_plain_lines takes them first.
     const int row = std::strchr(line_buffer, DIRECTIVE_START) == nullptr ? SEGMENT_COUNT
                                                                          : find_directive_line();
+    if (checking()) {
+        check_line(row, segment_open());
+    }
     if (row != SEGMENT_COUNT) {
         handle_directive(row);
         ++directive_count;
-        return;
-    }
-    if (platform::is_open(current_output)) {
+    } else if (effect_output_open()) {
         const std::size_t length =
             substitute_marker(output_line.data(), line_buffer, marker, replacement_text);
-        write_output_line(output_line.data(), length, current_output);
-        ++segment_lines;
+        if (run_mode == RunMode::REAL) {
+            write_output_line(output_line.data(), length, current_output);
+        } else {
+            effect_predict_line(output_line.data(), length);
+        }
+    }
+    if (checking()) {
+        check_line_done();
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include "platform/console.hpp"
 #include "run_state/run_state.hpp"
-#include "template/begun_files.hpp"
 #include "template/directive.hpp"
 #include "template/line_output.hpp"
 #include "template/segment_table.hpp"
@@ -21,36 +20,79 @@ constexpr std::size_t EDGE = 9;
 // Bytes after a Ctrl-Z counted at most: a device or a FIFO may never end.
 constexpr unsigned long long UNREAD_COUNT_LIMIT = 1ULL << 26;
 
+constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+constexpr std::size_t BYTE_ORDER_MARK_LENGTH = 3;
+
+const char BEGIN_WORD[] = "$BEGIN";
+constexpr std::size_t BEGIN_WORD_LENGTH = 6;
+
 struct Check {
-    const char* name;              // the template, as given
-    std::uint64_t line = 1;        // the editor's number of the line being read
-    std::uint64_t piece = 0;       // pieces of that line read before this one
-    bool open = false;             // a segment is open
-    std::uint64_t open_line = 0;   // the line that began it
-    std::uint64_t directives = 0;  // directive lines met
-    std::uint64_t warnings = 0;    // warnings printed
-    char edge[EDGE + 1] = "";      // the last characters of the piece before, as read
+    const char* name = "";       // the template, as given
+    std::uint64_t line = 1;      // the editor's number of the line being read
+    std::uint64_t piece = 0;     // pieces of that line read before this one
+    std::uint64_t warnings = 0;  // warnings printed
+    std::uint64_t notes = 0;     // notes printed
+    std::uint64_t end_line = 0;  // the $END after which no segment has begun, or 0
+    bool noted = false;          // the text after that $END has had its note
+    bool stopped = false;        // the warning limit was reached
+    char edge[EDGE + 1] = "";    // the last characters of the piece before, as read
+    std::size_t length = 0;      // characters of the piece, NULs included
 };
 
-void warn(Check& check, const char* format, ...) __attribute__((format(printf, 2, 3)));
+Check check;
 
 void
-warn(Check& check, const char* format, ...)
+print_finding(const char* kind, const char* format, std::va_list arguments)
 {
     char text[LINE_LIMIT + 2 * ARGUMENT_LIMIT];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    platform::console_print(
+        "%s:%llu: %s: %s\n", check.name, static_cast<unsigned long long>(check.line), kind, text);
+}
+
+void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void note(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void
+warn(const char* format, ...)
+{
+    if (check.stopped) {
+        return;
+    }
     std::va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format, arguments);
+    print_finding("warning", format, arguments);
     va_end(arguments);
-    platform::console_print(
-        "%s:%llu: warning: %s\n", check.name, static_cast<unsigned long long>(check.line), text);
-    ++check.warnings;
+    if (++check.warnings == CHECK_WARNING_LIMIT) {
+        check.stopped = true;
+        platform::console_print("%s:%llu: note: stopped after %llu warnings; the rest is not "
+                                "checked\n",
+                                check.name,
+                                static_cast<unsigned long long>(check.line),
+                                static_cast<unsigned long long>(CHECK_WARNING_LIMIT));
+    }
+}
+
+void
+note(const char* format, ...)
+{
+    std::va_list arguments;
+    va_start(arguments, format);
+    print_finding("note", format, arguments);
+    va_end(arguments);
+    ++check.notes;
 }
 
 unsigned long long
-column(const Check& check, std::size_t at)
+column(std::size_t at)
 {
     return static_cast<unsigned long long>(check.piece * LINE_LIMIT + at + 1);
+}
+
+const char*
+plural(unsigned long long count)
+{
+    return count == 1 ? "" : "s";
 }
 
 // A name for the output file of the extension `extension` (".C  ", ".   ").
@@ -71,10 +113,34 @@ describe_file(const char* extension, char (&description)[32])
     }
 }
 
+// The extension that an output name ends with.
+const char*
+extension_of(const char* output_name)
+{
+    const std::size_t length = std::strlen(output_name);
+    return length < EXTENSION_WIDTH ? output_name : output_name + length - EXTENSION_WIDTH;
+}
+
+// Whether `text` holds only blanks, tabs and line ends.
+bool
+is_blank(const char* text)
+{
+    return text[std::strspn(text, " \t\r\n")] == '\0';
+}
+
+// Where the text of the first line begins: behind a byte order mark.
+std::size_t
+text_start(const char* line)
+{
+    const bool mark = check.line == 1 && check.piece == 0 &&
+                      std::strncmp(line, BYTE_ORDER_MARK, BYTE_ORDER_MARK_LENGTH) == 0;
+    return mark ? BYTE_ORDER_MARK_LENGTH : 0;
+}
+
 // What the edge between the piece before and this one cuts: a marker, or a
 // directive text, that neither piece holds whole.
 void
-check_edge(Check& check, const char* text)
+check_edge(const char* text)
 {
     char joined[2 * EDGE + 1];
     const std::size_t before = std::strlen(check.edge);
@@ -90,9 +156,8 @@ check_edge(Check& check, const char* text)
          at = std::strstr(at + 1, marker)) {
         const auto start = static_cast<std::size_t>(at - joined);
         if (start < before && start + MARKER_LENGTH > before) {
-            warn(check,
-                 "the piece edge at column %llu cuts the marker %s: it is not replaced",
-                 column(check, 0),
+            warn("the piece edge at column %llu cuts the marker %s: it is not replaced",
+                 column(0),
                  marker);
         }
     }
@@ -102,158 +167,200 @@ check_edge(Check& check, const char* text)
              at = std::strstr(at + 1, row.directive)) {
             const auto start = static_cast<std::size_t>(at - upper);
             if (start < before && start + length > before) {
-                warn(check,
-                     "the piece edge at column %llu cuts the directive text %s: it does not count",
-                     column(check, 0),
+                warn("the piece edge at column %llu cuts the directive text %s: it does not count",
+                     column(0),
                      row.directive);
             }
         }
     }
 }
 
-// A segment of the file with the extension `extension` begins.
+// The extension of a legal "$BEGIN ." line: empty, or ended by a character
+// that is no blank and no line end, it is seldom what was meant.
 void
-begin(Check& check, const char* extension, const char* directive)
+check_user_extension(const char* upper)
 {
-    const std::uint64_t first = note_begun_file(extension_code(extension), check.line);
-    if (first != 0) {
-        char description[32];
-        describe_file(extension, description);
-        warn(check,
-             "%s begins %s a second time (first on line %llu): it is emptied and keeps only the "
-             "lines of the later segment",
-             directive,
-             description,
-             static_cast<unsigned long long>(first));
+    const char* directive = segment_table[SEG_USER].directive;
+    const char* after = std::strstr(upper, directive) + std::strlen(directive);
+    std::size_t length = 0;
+    while (is_extension_character(after[length])) {
+        ++length;
     }
-    check.open = true;
-    check.open_line = check.line;
+    char extension[EXTENSION_WIDTH + 1];
+    take_user_extension(upper, extension);
+    char description[32];
+    describe_file(extension, description);
+    const char stop = after[length];
+    if (length == 0) {
+        warn("no letter or digit directly after %s: the segment writes %s", directive, description);
+    } else if (stop != '\0' && std::strchr(" \t\r\n", stop) == nullptr) {
+        const auto byte = static_cast<unsigned char>(stop);
+        char shown[8];
+        std::snprintf(shown, sizeof shown, byte >= 33 && byte < 127 ? "'%c'" : "byte %02X", byte);
+        warn("the extension ends at the %s at column %llu: the segment writes %s",
+             shown,
+             column(static_cast<std::size_t>(after - upper) + length),
+             description);
+    }
 }
 
 void
-check_directive(Check& check, const char* upper, int row)
+check_directive(const char* line, const char* upper, int row)
 {
     const SegmentEntry& entry = segment_table[row];
     const char* at = std::strstr(upper, entry.directive);
-    for (const char* c = upper; c < at; ++c) {
+    for (const char* c = upper + text_start(line); c < at; ++c) {
         if (*c != ' ' && *c != '\t') {
-            warn(check,
-                 "text before the directive text %s: the whole line counts as the "
+            warn("text before the directive text %s: the whole line counts as the "
                  "directive and is not written",
                  entry.directive);
             break;
         }
     }
     if (row != SEG_USER && is_extension_character(at[std::strlen(entry.directive)])) {
-        warn(check,
-             "letters or digits right after %s: the line counts as %s all the same",
+        warn("letters or digits right after %s: the line counts as %s all the same",
              entry.directive,
              entry.directive);
     }
     for (int other = row + 1; other < SEGMENT_COUNT; ++other) {
         if (std::strstr(upper, segment_table[other].directive) != nullptr) {
-            warn(check,
-                 "two directive texts on one line, %s and %s: only %s counts",
+            warn("two directive texts on one line, %s and %s: only %s counts",
                  entry.directive,
                  segment_table[other].directive,
                  entry.directive);
             break;
         }
     }
-    if (row == SEG_USER) {
-        char extension[EXTENSION_WIDTH + 1];
-        if (!take_user_extension(upper, extension)) {
-            warn(check,
-                 "illegal directive: more than three letters or digits after %s; the line changes "
-                 "nothing",
-                 entry.directive);
-            return;
-        }
-        begin(check, extension, entry.directive);
-    } else if (row == SEG_END) {
-        if (!check.open) {
-            warn(check, "%s without an open segment", entry.directive);
-        }
-        check.open = false;
-    } else {
-        if (check.open) {
-            warn(check,
-                 "%s while the segment begun on line %llu is open: that segment ends here",
-                 entry.directive,
-                 static_cast<unsigned long long>(check.open_line));
-        }
-        begin(check, entry.extension, entry.directive);
+    char extension[EXTENSION_WIDTH + 1];
+    if (row == SEG_USER && take_user_extension(upper, extension)) {
+        check_user_extension(upper);
     }
 }
 
 void
-check_text_line(Check& check, const char* text, const char* upper)
+check_text_line(const char* text, const char* upper, bool open)
 {
-    const char* const begin_word = "$BEGIN";
-    for (const char* at = std::strstr(upper, begin_word); at != nullptr;
-         at = std::strstr(at + 1, begin_word)) {
-        const char* after = at + std::strlen(begin_word);
+    const char* const written = open ? ", written into the open segment" : "";
+    for (const char* at = std::strstr(upper, BEGIN_WORD); at != nullptr;
+         at = std::strstr(at + 1, BEGIN_WORD)) {
+        const char* after = at + BEGIN_WORD_LENGTH;
         if (after[0] == '\t' || (after[0] == ' ' && (after[1] == ' ' || after[1] == '\t'))) {
-            warn(check,
-                 "$BEGIN followed by more than one blank or by a tab is no directive: the line is "
+            warn("$BEGIN followed by more than one blank or by a tab is no directive: the line is "
                  "text%s",
-                 check.open ? ", written into the open segment" : "");
+                 written);
+        } else if (at == upper + std::strspn(upper, " \t")) {
+            warn("$BEGIN at column %llu is followed by none of C, HDR, DEF, MAK, RC and .EXT: it "
+                 "is no directive, and the line is text%s",
+                 column(static_cast<std::size_t>(at - upper)),
+                 written);
         }
     }
     for (const char* at = std::strstr(upper, marker); at != nullptr;
          at = std::strstr(at + 1, marker)) {
         const auto start = static_cast<std::size_t>(at - upper);
         if (std::strncmp(text + start, marker, MARKER_LENGTH) != 0) {
-            warn(check,
-                 "%.5s at column %llu is no marker (the marker is %s, in capitals): "
+            warn("%.5s at column %llu is no marker (the marker is %s, in capitals): "
                  "it is written as it stands",
                  text + start,
-                 column(check, start),
+                 column(start),
                  marker);
         }
+    }
+    if (!open && check.end_line != 0 && !check.noted && !is_blank(text)) {
+        check.noted = true;
+        note("text after the $END of line %llu goes into no file, up to the next $BEGIN",
+             static_cast<unsigned long long>(check.end_line));
+    }
+}
+
+// What the piece's bytes themselves hold: a NUL, the length of a long line,
+// a byte order mark.
+void
+check_bytes(const char* line, std::size_t text_length)
+{
+    const std::size_t length = check.length;
+    const bool ends_line = length > 0 && line[length - 1] == '\n';
+    if (text_start(line) != 0) {
+        warn("the template begins with a UTF-8 byte order mark (EF BB BF): its three bytes are "
+             "part of the first line");
+    }
+    if (text_length < length) {
+        // The bytes between the NUL and the line's end.
+        const std::size_t dropped = length - text_length - 1 - (ends_line ? 1 : 0);
+        if (ends_line) {
+            warn("a NUL at column %llu ends the line's text: the %llu byte%s after it and the "
+                 "line end are dropped, and the next line is joined on",
+                 column(text_length),
+                 static_cast<unsigned long long>(dropped),
+                 plural(dropped));
+        } else {
+            warn("a NUL at column %llu ends the line's text: the %llu byte%s after it %s dropped",
+                 column(text_length),
+                 static_cast<unsigned long long>(dropped),
+                 plural(dropped),
+                 dropped == 1 ? "is" : "are");
+        }
+    }
+    if (check.piece == 0 && length == LINE_LIMIT && !ends_line) {
+        warn("a line longer than 254 characters is read in pieces of 255, each a line of its own");
+    }
+}
+
+}  // namespace
+
+void
+check_start(const char* name)
+{
+    check = Check{};
+    check.name = name;
+}
+
+std::uint64_t
+check_line_number()
+{
+    return check.line;
+}
+
+void
+check_line(int row, bool open)
+{
+    const char* line = line_buffer;
+    const std::size_t text_length = std::strlen(line);
+    // A NUL ends the text; the piece as read goes on behind it.
+    check.length = line_length;
+    check_bytes(line, text_length);
+    if (check.piece > 0) {
+        check_edge(line);
+    }
+    char upper[LINE_LIMIT + 1];
+    upper_case_copy(upper, line);
+    if (row == SEGMENT_COUNT) {
+        check_text_line(line, upper, open);
+        return;
+    }
+    if (check.piece > 0) {
+        warn("the directive text %s stands in a later piece of this long line: it counts there",
+             segment_table[row].directive);
+    }
+    check_directive(line, upper, row);
+    char extension[EXTENSION_WIDTH + 1];
+    if (row == SEG_END) {
+        check.end_line = check.line;
+        check.noted = false;
+    } else if (row != SEG_USER || take_user_extension(upper, extension)) {
+        check.end_line = 0;
     }
 }
 
 void
-check_piece(Check& check, const char* line, std::size_t length)
+check_line_done()
 {
+    const char* line = line_buffer;
     const std::size_t text_length = std::strlen(line);
-    const bool ends_line = line[length - 1] == '\n';
-    if (text_length < length) {
-        // The bytes between the NUL and the line's end.
-        const std::size_t dropped = length - text_length - 1 - (ends_line ? 1 : 0);
-        warn(check,
-             "a NUL at column %llu ends the line's text: the %llu byte%s after it %s dropped",
-             column(check, text_length),
-             static_cast<unsigned long long>(dropped),
-             dropped == 1 ? "" : "s",
-             dropped == 1 ? "is" : "are");
-    }
-    if (check.piece == 0 && length == LINE_LIMIT && !ends_line) {
-        warn(check,
-             "a line longer than 254 characters is read in pieces of 255, each a line of its own");
-    }
-    if (check.piece > 0) {
-        check_edge(check, line);
-    }
-    char upper[LINE_LIMIT + 1];
-    upper_case_copy(upper, line);
-    const int row = find_directive(upper);
-    if (row != SEGMENT_COUNT) {
-        if (check.piece > 0) {
-            warn(check,
-                 "the directive text %s stands in a later piece of this long line: it counts there",
-                 segment_table[row].directive);
-        }
-        ++check.directives;
-        check_directive(check, upper, row);
-    } else {
-        check_text_line(check, line, upper);
-    }
     const std::size_t kept = text_length < EDGE ? text_length : EDGE;
     std::memcpy(check.edge, line + text_length - kept, kept);
     check.edge[kept] = '\0';
-    if (ends_line) {
+    if (check.length > 0 && line[check.length - 1] == '\n') {
         ++check.line;
         check.piece = 0;
         check.edge[0] = '\0';
@@ -262,38 +369,78 @@ check_piece(Check& check, const char* line, std::size_t length)
     }
 }
 
-}  // namespace
+void
+check_begun_again(int row, std::uint64_t first_line)
+{
+    char description[32];
+    describe_file(extension_of(segment_table[row].output_name), description);
+    warn("%s begins %s a second time (first on line %llu): it is emptied and keeps only the "
+         "lines of the later segment",
+         segment_table[row].directive,
+         description,
+         static_cast<unsigned long long>(first_line));
+}
+
+void
+check_begin_while_open(int row, std::uint64_t begun_line)
+{
+    warn("%s while the segment begun on line %llu is open: that segment ends here",
+         segment_table[row].directive,
+         static_cast<unsigned long long>(begun_line));
+}
+
+void
+check_illegal_directive()
+{
+    warn("illegal directive: more than three letters or digits after %s; the line changes "
+         "nothing",
+         segment_table[SEG_USER].directive);
+}
+
+void
+check_end_without_begin()
+{
+    warn("%s without an open segment", segment_table[SEG_END].directive);
+}
+
+bool
+check_stopped()
+{
+    return check.stopped;
+}
 
 std::uint64_t
-check_template(platform::TextReader& reader, const char* name)
+check_finish(platform::TextReader& reader)
 {
-    Check check;
-    check.name = name;
-    forget_begun_files();
-    char line[LINE_LIMIT + 1];
-    for (std::size_t length; (length = platform::read_text_line(reader, line, LINE_LIMIT)) != 0;) {
-        check_piece(check, line, length);
+    if (!check.stopped) {
+        const unsigned long long unread = platform::count_unread_bytes(reader, UNREAD_COUNT_LIMIT);
+        if (unread > UNREAD_COUNT_LIMIT) {
+            warn("a Ctrl-Z ends the template here: more than %llu bytes after it are never read",
+                 UNREAD_COUNT_LIMIT);
+        } else if (unread != 0) {
+            warn("a Ctrl-Z ends the template here: the %llu byte%s after it %s never read",
+                 unread,
+                 plural(unread),
+                 unread == 1 ? "is" : "are");
+        }
+        if (directive_count == 0) {
+            check.line = 1;
+            warn("the template holds no directive: a run of it makes no file");
+        }
     }
-    const unsigned long long unread = platform::count_unread_bytes(reader, UNREAD_COUNT_LIMIT);
-    if (unread > UNREAD_COUNT_LIMIT) {
-        warn(check,
-             "a Ctrl-Z ends the template here: more than %llu bytes after it are never read",
-             UNREAD_COUNT_LIMIT);
-    } else if (unread != 0) {
-        warn(check,
-             "a Ctrl-Z ends the template here: the %llu byte%s after it %s never read",
-             unread,
-             unread == 1 ? "" : "s",
-             unread == 1 ? "is" : "are");
+    if (check.notes == 0) {
+        platform::console_print("%s: %llu warning%s\n",
+                                check.name,
+                                static_cast<unsigned long long>(check.warnings),
+                                plural(check.warnings));
+    } else {
+        platform::console_print("%s: %llu warning%s, %llu note%s\n",
+                                check.name,
+                                static_cast<unsigned long long>(check.warnings),
+                                plural(check.warnings),
+                                static_cast<unsigned long long>(check.notes),
+                                plural(check.notes));
     }
-    if (check.directives == 0) {
-        check.line = 1;
-        warn(check, "the template holds no directive: a run of it makes no file");
-    }
-    platform::console_print("%s: %llu warning%s\n",
-                            name,
-                            static_cast<unsigned long long>(check.warnings),
-                            check.warnings == 1 ? "" : "s");
     return check.warnings;
 }
 

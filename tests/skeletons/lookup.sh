@@ -63,6 +63,31 @@ grep -q "^Template file: gui$cr\$" "$scratch/console" || fail "a file named gui 
 [ "$(cat "$scratch/own/myapp.TXT")" = "own myapp$cr" ] || fail "the file named gui was not read"
 echo "a file named gui in the current folder is read as the template"
 
+# A skeleton's name matches in any letter case, and a folder of that name
+# in the current folder never hides it: a folder is no template.
+mkdir -p "$scratch/folder/gui"
+same_as_path "$tarvold" Gui "$source/samples/gui/TARVOLD.DAT"
+(cd "$scratch/folder" && "$tarvold" myapp gui > ../console) || fail "a folder named gui hid the skeleton"
+grep -q "^Template file: $source/samples/gui/TARVOLD.DAT$cr\$" "$scratch/console" ||
+    fail "a folder named gui hid the skeleton: $(grep 'Template' "$scratch/console")"
+echo "a skeleton's name matches in any case, and a folder of that name hides nothing"
+
+# A run with an option hints at the skeletons after a template that could
+# not be opened, when its name could have named one or was the default; a
+# run without options ends with the error line alone.
+mkdir "$scratch/hint"
+for arguments in "--dry-run myapp nosuch" "myapp --no-clobber"; do
+    status=0
+    # shellcheck disable=SC2086
+    (cd "$scratch/hint" && "$tarvold" $arguments > ../console) || status=$?
+    [ "$status" -eq 1 ] && [ "$(tail -n 1 "$scratch/console")" = \
+        "Skeletons: console, dialog, dll, gui; tarvold --list describes them$cr" ] ||
+        fail "$arguments: status $status, $(tail -n 2 "$scratch/console")"
+done
+(cd "$scratch/hint" && "$tarvold" myapp > ../console) || :
+tail -n 1 "$scratch/console" | grep -q "^Error: couldn't open TARVOLD.DAT" || fail "a run without options gave a hint"
+echo "a run with options hints at the skeletons; one without ends with its error"
+
 # A name of no skeleton, or one with a dot, is a path as typed.
 mkdir "$scratch/none"
 for name in nosuch gui.DAT; do

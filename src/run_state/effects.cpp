@@ -1,0 +1,138 @@
+#include "run_state/effects.hpp"
+
+#include <cstring>
+
+#include "platform/text_writer.hpp"
+#include "run_state/run_state.hpp"
+
+namespace tarvold {
+
+platform::OpenOutcome
+effect_open_existing(const char* name)
+{
+    return run_mode == RunMode::REAL ? platform::open_existing_file(name)
+                                     : platform::predict_open_existing_file(name);
+}
+
+bool
+effect_create_new(const char* name)
+{
+    return run_mode == RunMode::REAL ? platform::create_new_file(name)
+                                     : platform::predict_create_new_file(name);
+}
+
+void
+effect_delete(const char* name)
+{
+    if (run_mode == RunMode::REAL) {
+        platform::delete_file(name);
+    }
+}
+
+bool
+effect_create_directory(const char* name)
+{
+    if (run_mode == RunMode::REAL) {
+        return platform::create_directory(name);
+    }
+    directory_predicted = platform::predict_create_directory(name);
+    return directory_predicted;
+}
+
+namespace {
+
+OutputOutcome
+open_real_output(const char* file_name)
+{
+    if (!no_clobber) {
+        return platform::open_text_output(current_output, file_name) ? OutputOutcome::OPENED
+                                                                     : OutputOutcome::FAILED;
+    }
+    bool exists = false;
+    if (platform::open_new_text_output(current_output, file_name, exists)) {
+        return OutputOutcome::OPENED;
+    }
+    return exists ? OutputOutcome::KEPT : OutputOutcome::FAILED;
+}
+
+OutputOutcome
+predict_output(const char* file_name, bool made_by_the_run)
+{
+    // Every output file lies in base_path's directory: in one that the dry
+    // run would make, nothing exists but what the run itself would make.
+    if (made_by_the_run) {
+        return no_clobber ? OutputOutcome::KEPT : OutputOutcome::EMPTIED;
+    }
+    if (directory_predicted) {
+        return OutputOutcome::CREATED;
+    }
+    if (no_clobber) {
+        // The exclusive open refuses whatever has the name, a link that
+        // leads nowhere included.
+        if (platform::name_exists(file_name)) {
+            return OutputOutcome::KEPT;
+        }
+        return platform::predict_create_new_file(file_name) ? OutputOutcome::CREATED
+                                                            : OutputOutcome::FAILED;
+    }
+    switch (platform::predict_open_for_writing(file_name)) {
+    case platform::WriteOutcome::CREATE:
+        return OutputOutcome::CREATED;
+    case platform::WriteOutcome::EMPTY:
+        return OutputOutcome::EMPTIED;
+    case platform::WriteOutcome::FAIL:
+        break;
+    }
+    return OutputOutcome::FAILED;
+}
+
+}  // namespace
+
+OutputOutcome
+effect_open_output(const char* file_name, bool made_by_the_run)
+{
+    segment_line_ends = 0;
+    segment_line_open = false;
+    OutputOutcome outcome = OutputOutcome::CREATED;
+    switch (run_mode) {
+    case RunMode::REAL:
+        return open_real_output(file_name);
+    case RunMode::DRY:
+        outcome = predict_output(file_name, made_by_the_run);
+        break;
+    case RunMode::CHECK:
+        break;
+    }
+    predicted_open = outcome == OutputOutcome::CREATED || outcome == OutputOutcome::EMPTIED;
+    return outcome;
+}
+
+bool
+effect_output_open()
+{
+    return run_mode == RunMode::REAL ? platform::is_open(current_output) : predicted_open;
+}
+
+void
+effect_predict_line(const char* text, std::size_t length)
+{
+    if (run_mode != RunMode::DRY || length == 0) {
+        return;
+    }
+    const char* const end = text + length;
+    for (const char* at = text; (at = static_cast<const char*>(std::memchr(
+                                     at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;
+         ++at) {
+        ++segment_line_ends;
+    }
+    segment_line_open = end[-1] != '\n';
+}
+
+bool
+effect_close_output()
+{
+    predicted_open = false;
+    return platform::close_text_output(current_output);
+}
+
+}  // namespace tarvold

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/file_probe.hpp"
+
+// What the run does to the file system at each of its effects, by run_mode:
+// a run does it, a dry run predicts it by looking only and touches nothing,
+// a check makes no file at all. The reading of the template and the
+// switching of segments are the same in all three; only these differ.
+namespace tarvold {
+
+// The probe of base_path's directory and the one directory the set-up may
+// make. A dry run that would make the directory notes it in
+// directory_predicted.
+platform::OpenOutcome effect_open_existing(const char* name);
+bool effect_create_new(const char* name);
+void effect_delete(const char* name);
+bool effect_create_directory(const char* name);
+
+enum class OutputOutcome {
+    OPENED,   // a run opened the file: created or emptied
+    CREATED,  // a dry run would create it; a check takes every file as new
+    EMPTIED,  // a dry run would empty it
+    KEPT,     // --no-clobber: it exists and is kept, not opened
+    FAILED,   // it could not be (or would not be) opened
+};
+
+// Opens the output file `file_name` for the segment that begins, making it
+// the open output. `made_by_the_run`: a dry run would have made the file
+// earlier, so it exists by now. With no_clobber an existing file is kept.
+OutputOutcome effect_open_output(const char* file_name, bool made_by_the_run);
+
+// Whether an output file is open (or predicted open).
+bool effect_output_open();
+
+// What a dry run or a check does in place of writing the `length` bytes of
+// `text` to the open output: a dry run counts the lines the file would hold
+// (segment_line_ends, segment_line_open); a check nothing. A run writes
+// with write_output_line.
+void effect_predict_line(const char* text, std::size_t length);
+
+// Closes the open output. Gives false when a write to it, or the close,
+// failed.
+bool effect_close_output();
+
+}  // namespace tarvold

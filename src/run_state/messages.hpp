@@ -1,0 +1,59 @@
+#pragma once
+
+// Every message that a run prints, each written once: the run, the dry run
+// and the check print them from here. %s is a name, %llu a count or a line
+// number, %.*s a name without its padding blanks. The man page's
+// DIAGNOSTICS tells each one's cause and the exit status it leads to.
+namespace tarvold::text {
+
+// The template data file.
+inline constexpr char TEMPLATE_FILE[] = "Template file: %s\n";
+inline constexpr char TEMPLATE_CANNOT_OPEN[] =
+    "Error: couldn't open %s as the template data file!\n";
+inline constexpr char TEMPLATE_CANNOT_READ[] =
+    "Error: couldn't read %s as the template data file!\n";
+inline constexpr char TEMPLATE_NAME_TOO_LONG[] = "Error: Template filename too long!\n";
+inline constexpr char SKELETON_HINT[] = "Skeletons: %s; tarvold --list describes them\n";
+inline constexpr char NO_SKELETONS[] = "No skeletons were found beside the program.\n";
+inline constexpr char NO_DIRECTIVES[] = "Warning: No directives found in the template file!\n";
+inline constexpr char COMPLETE[] = "\nTARVOLD Processing Complete (%llu lines, %llu directives)\n";
+
+// The base path and its directory.
+inline constexpr char BASE_PATH_TOO_LONG[] = "Error: Output filename too long!\n";
+inline constexpr char EXTENSION_NOT_ALLOWED[] =
+    "Error: File extension not allowed on output file name!\n";
+inline constexpr char NO_FILE_NAME[] = "Error: No Output filename specified!\n";
+inline constexpr char CANNOT_CREATE_PROBE[] = "Error: Could not create file: %s!\n";
+inline constexpr char ATTEMPTING_SUBDIRECTORY[] = "Attempting to create new subdirectory %s\n";
+inline constexpr char CREATED_SUBDIRECTORY[] = "Created subdirectory: %s\n";
+inline constexpr char CANNOT_CREATE_SUBDIRECTORY[] = "Error: Can't create subdirectory: %s!\n";
+
+// Segments.
+inline constexpr char OPENING[] = "Opening file : %s   ";
+inline constexpr char CLOSING[] = "Closing %s\n";
+inline constexpr char CLOSING_FOR_BEGIN[] =
+    "\nWarning: %s found (line %llu), causing closing of %s\n";
+inline constexpr char END_WITHOUT_BEGIN[] =
+    "\nWarning: $END (line %llu) without previous $BEGIN.\n";
+inline constexpr char ILLEGAL_DIRECTIVE[] = "Warning: Illegal directive found on line %llu\n";
+inline constexpr char CANNOT_CREATE_OUTPUT[] = "\nError: couldn't create output file %s!\n";
+inline constexpr char CANNOT_WRITE_OUTPUT[] = "Error: couldn't write output file %s!\n";
+inline constexpr char KEPT[] = "Warning: %.*s exists and is kept (--no-clobber)\n";
+
+// The dry run.
+inline constexpr char DRY_KEPT[] = "Warning: %.*s exists and would be kept (--no-clobber)\n";
+inline constexpr char DRY_SUBDIRECTORY[] = "Dry run: subdirectory %s would be created\n";
+inline constexpr char DRY_CREATED[] = "Dry run: %.*s would be created with %llu line%s\n";
+inline constexpr char DRY_EMPTIED[] =
+    "Dry run: %.*s exists and would be emptied, then get %llu line%s\n";
+inline constexpr char DRY_DONE[] = "Dry run: nothing was created, emptied, written or deleted.\n";
+
+// The command line.
+inline constexpr char UNKNOWN_OPTION[] =
+    "Error: unknown option %s; tarvold --help lists the options\n";
+inline constexpr char NEEDS_BASE_PATH[] =
+    "Error: %s needs a base path; tarvold --help lists the options\n";
+inline constexpr char OPTIONS_CONFLICT[] =
+    "Error: %s and %s do not go together; tarvold --help lists the options\n";
+
+}  // namespace tarvold::text
