@@ -1,11 +1,13 @@
 // Runs one end-to-end case of the program, each of its runs in a fresh
 // working folder:
 //
-//   e2e_runner [--host windows] [--retry-log FILE] BANNER CASE_DIR COMMAND...
+//   e2e_runner [--host windows] [--retry-log FILE] [--dry-differential]
+//              BANNER CASE_DIR COMMAND...
 //
 // BANNER holds the console bytes that every run prints first; COMMAND is the
 // program, with any command put before it (such as wine). A case folder holds:
-//   case    what the case shows, in free text, and lines "KEY: VALUE":
+//   case    what the case shows, in free text, then, after an empty line,
+//           lines "KEY: VALUE"; an unknown key is refused:
 //             status: N         the exit status expected
 //             close: STREAMS    standard streams closed for the run (stdin,
 //                               stdout); with stdout closed no console byte
@@ -39,6 +41,18 @@
 // differs, the case says why and gives it: a line "windows status: N", and
 // stdout.windows and out.windows/ in place of stdout and out/. A line
 // "skip on windows: REASON" skips the case there (exit status 77).
+//
+// With --dry-differential each run of the case is made twice, each in a
+// fresh copy of its folder: with --dry-run put first, and as it is. The dry
+// run must leave its folder untouched, give the real run's status, and name
+// the files it would create, empty, keep and fail to create, and the
+// subdirectory it would make, exactly as the real run created, emptied,
+// kept and failed them. Runs that are no run of a template (other options,
+// no base path) and cases whose console cannot be read are skipped.
+//
+// A program that cannot be started at all is reported as "cannot run", not
+// as a wrong status; a relative program path is taken from the folder the
+// runner started in.
 //
 // A host run is tried again only when it left no console byte and did not
 // touch the working folder: the program flushes its banner before anything
@@ -185,7 +199,8 @@ snapshot(const fs::path& root)
     Tree tree;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
          ++it) {
-        tree[fs::relative(it->path(), root).generic_string()] = describe(*it);
+        // Lexically: fs::relative would follow a link to where it leads.
+        tree[it->path().lexically_relative(root).generic_string()] = describe(*it);
     }
     return tree;
 }
@@ -302,6 +317,37 @@ struct Case {
     std::vector<std::vector<std::string>> runs;  // the arguments of each run
 };
 
+// The keys a case file may give.
+const char* const KNOWN_KEYS[] = {
+    "status", "close", "console", "banner", "slow", "windows status", "skip on windows"};
+
+// Checks the key lines of the case file: those after its last empty line.
+// Gives false after reporting an unknown key or a line of no key.
+bool
+check_keys(const std::vector<std::string>& text)
+{
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i].empty()) {
+            first = i + 1;
+        }
+    }
+    bool known_all = true;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        const std::size_t colon = text[i].find(": ");
+        const std::string key = colon == std::string::npos ? text[i] : text[i].substr(0, colon);
+        bool known = false;
+        for (const char* known_key : KNOWN_KEYS) {
+            known = known || key == known_key;
+        }
+        if (!known || colon == std::string::npos) {
+            fail("the case file has the unknown key line \"" + text[i] + "\"");
+            known_all = false;
+        }
+    }
+    return known_all;
+}
+
 // Sets `value` to the text after "KEY: " on the first line of the case file
 // that begins with it; gives false when no line does.
 bool
@@ -383,6 +429,11 @@ run_program(const std::vector<std::string>& command,
     argv.push_back(nullptr);
     const std::string out_name = (caught / "stdout").string();
     const std::string err_name = (caught / "stderr").string();
+    int start_pipe[2];
+    if (pipe2(start_pipe, O_CLOEXEC) != 0) {
+        fail("cannot make a pipe");
+        return -1;
+    }
     const pid_t child = fork();
     if (child == 0) {
         const int in = open("/dev/null", O_RDONLY);
@@ -408,10 +459,23 @@ run_program(const std::vector<std::string>& command,
         // A run that hangs is ended by the alarm, which survives the exec.
         alarm(RUN_TIME_LIMIT_SECONDS);
         execvp(argv[0], argv.data());
+        // The exec failed: its error goes up the pipe, closed on a success.
+        const int error = errno;
+        if (write(start_pipe[1], &error, sizeof error) != sizeof error) {
+            _exit(127);
+        }
         _exit(127);
     }
+    close(start_pipe[1]);
+    int error = 0;
+    const bool not_started = read(start_pipe[0], &error, sizeof error) == sizeof error;
+    close(start_pipe[0]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (not_started) {
+        fail("cannot run " + command[0] + ": " + std::strerror(error));
+        return -1;
     }
     return status;
 }
@@ -487,6 +551,9 @@ run_once(const Case& test,
         }
         before = snapshot(work);
         status = run_program(command, work, caught, streams);
+        if (status < 0) {
+            return;
+        }
         const bool never_started = WIFEXITED(status) && read_file(caught / "stdout").empty() &&
                                    !expected.console.empty() && same_tree(before, snapshot(work));
         if (test.host.empty() || !never_started || attempt == HOST_START_ATTEMPTS) {
@@ -511,6 +578,236 @@ run_once(const Case& test,
     compare_trees(expected_tree(before, expected.out_dir), snapshot(work));
 }
 
+// The effects that a run's console names, and that its folder shows, by
+// name: upper-cased, slashes for backslashes, without padding blanks or a
+// dot left alone at the end (as the messages show output names).
+struct Effects {
+    std::map<std::string, std::string> files;  // name: created, emptied, kept or failed
+    std::string directory;                     // the subdirectory made, or ""
+};
+
+std::string
+effect_name(std::string name)
+{
+    for (char& c : name) {
+        c = c == '\\' ? '/' : c;
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    if (!name.empty() && name.back() == '.') {
+        name.pop_back();
+    }
+    return fs::path(name).lexically_normal().generic_string();
+}
+
+// Notes `what` for `name` unless an earlier message named it: the first
+// thing a run does to a file is what it does to what was there.
+void
+note_effect(Effects& effects, const std::string& name, const std::string& what)
+{
+    effects.files.emplace(effect_name(name), what);
+}
+
+// What the console of a run or a dry run says of each file: the text
+// between `prefix` and `suffix` on a line of it.
+void
+read_console_effects(const std::string& console, Effects& effects)
+{
+    const struct {
+        const char* prefix;
+        const char* suffix;
+        const char* what;
+    } messages[] = {
+        {"Dry run: ", " would be created with ", "created"},
+        {"Dry run: ", " exists and would be emptied", "emptied"},
+        {"Warning: ", " exists and would be kept", "kept"},
+        {"Warning: ", " exists and is kept", "kept"},
+        {"Error: couldn't create output file ", "!", "failed"},
+    };
+    std::istringstream lines(console);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        for (const auto& message : messages) {
+            const std::size_t prefix = std::strlen(message.prefix);
+            const std::size_t at = line.rfind(message.suffix);
+            if (line.rfind(message.prefix, 0) == 0 && at != std::string::npos && at >= prefix) {
+                note_effect(effects, line.substr(prefix, at - prefix), message.what);
+            }
+        }
+        for (const char* made : {"Dry run: subdirectory ", "Created subdirectory: "}) {
+            if (line.rfind(made, 0) == 0) {
+                std::string name = line.substr(std::strlen(made));
+                const std::size_t tail = name.rfind(" would be created");
+                effects.directory = effect_name(name.substr(0, tail));
+            }
+        }
+    }
+}
+
+// What a real run did to the folder: each file it made, and each existing
+// file it wrote (through a link, the link's name).
+void
+read_folder_effects(const Tree& before, const Tree& after, Effects& effects)
+{
+    for (const auto& [name, entry] : after) {
+        const auto was = before.find(name);
+        if (was == before.end() && entry.type == 'f') {
+            note_effect(effects, name, "created");
+        } else if (was != before.end() && entry.type == 'f' && was->second.type == 'f' &&
+                   (was->second.bytes != entry.bytes || was->second.modified != entry.modified)) {
+            note_effect(effects, name, "emptied");
+        }
+    }
+    for (const auto& [name, entry] : before) {
+        if (entry.type != 'l') {
+            continue;
+        }
+        const std::string target =
+            (fs::path(name).parent_path() / entry.bytes).lexically_normal().generic_string();
+        // The file the link leads to is the one its name opens.
+        const auto now = effects.files.find(effect_name(target));
+        if (now != effects.files.end()) {
+            const std::string what = now->second;
+            effects.files.erase(now);
+            note_effect(effects, name, what);
+        }
+    }
+}
+
+std::string
+describe_effects(const Effects& effects)
+{
+    std::string text;
+    for (const auto& [name, what] : effects.files) {
+        text += "  " + name + ": " + what + "\n";
+    }
+    if (!effects.directory.empty()) {
+        text += "  subdirectory " + effects.directory + "\n";
+    }
+    return text.empty() ? "  nothing\n" : text;
+}
+
+// Whether `arguments` are those of a run of a template, or of its dry run:
+// a base path, and no option but --no-clobber and --dry-run. Sets `run` to
+// them without --dry-run.
+bool
+template_run(const std::vector<std::string>& arguments, std::vector<std::string>& run)
+{
+    bool operand = false;
+    bool options_ended = false;
+    run.clear();
+    for (const std::string& word : arguments) {
+        if (!options_ended && word == "--") {
+            options_ended = true;
+        } else if (!options_ended && word.size() > 1 && (word[0] == '-' || word == "/?")) {
+            if (word == "--dry-run") {
+                continue;
+            }
+            if (word != "--no-clobber") {
+                return false;
+            }
+        } else {
+            operand = true;
+        }
+        run.push_back(word);
+    }
+    return operand;
+}
+
+// The files whose writes failed in a run: a dry run, which writes nothing,
+// cannot know of them.
+std::vector<std::string>
+write_failures(const std::string& console)
+{
+    const std::string prefix = "Error: couldn't write output file ";
+    std::vector<std::string> names;
+    std::istringstream lines(console);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t end = line.rfind('!');
+        if (line.rfind(prefix, 0) == 0 && end != std::string::npos && end > prefix.size()) {
+            names.push_back(effect_name(line.substr(prefix.size(), end - prefix.size())));
+        }
+    }
+    return names;
+}
+
+// Runs `arguments` as a dry run and as a run, each in a fresh copy of the
+// case's folder, and compares what the one says with what the other did.
+void
+compare_dry_run(const Case& test,
+                const std::vector<std::string>& program,
+                const std::vector<std::string>& arguments,
+                const fs::path& scratch)
+{
+    Effects said;
+    Effects done;
+    std::vector<std::string> unwritten;
+    int statuses[2] = {};
+    for (const bool dry : {true, false}) {
+        const fs::path work = scratch / (dry ? "dry" : "real");
+        const fs::path caught = scratch / (dry ? "dry-console" : "real-console");
+        fs::remove_all(work);
+        fs::create_directories(work);
+        fs::create_directories(caught);
+        copy_tree(test.dir / "in", work);
+        if (!run_script(fs::absolute(test.dir / "setup"), work)) {
+            return;
+        }
+        std::vector<std::string> command = program;
+        if (dry) {
+            command.push_back("--dry-run");
+        }
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const Tree before = snapshot(work);
+        const int status = run_program(command, work, caught, Streams{});
+        if (status < 0) {
+            return;
+        }
+        statuses[dry ? 0 : 1] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        const Tree after = snapshot(work);
+        const std::string console = read_file(caught / "stdout");
+        if (dry) {
+            read_console_effects(console, said);
+            if (!same_tree(before, after)) {
+                fail("the dry run changed its folder");
+                compare_trees(before, after);
+            }
+        } else {
+            read_console_effects(console, done);
+            read_folder_effects(before, after, done);
+            unwritten = write_failures(console);
+            // What goes through a link out of the folder cannot be seen.
+            for (const auto& [name, entry] : before) {
+                const fs::path target = entry.bytes;
+                if (entry.type == 'l' &&
+                    (target.is_absolute() || *target.lexically_normal().begin() == "..")) {
+                    unwritten.push_back(effect_name(name));
+                }
+            }
+        }
+    }
+    for (const std::string& name : unwritten) {
+        said.files.erase(name);
+        done.files.erase(name);
+    }
+    // A failed write makes the status 1, which the dry run cannot foresee.
+    const bool write_failed =
+        !write_failures(read_file(scratch / "real-console" / "stdout")).empty() &&
+        statuses[0] == 0 && statuses[1] == 1;
+    if (statuses[0] != statuses[1] && !write_failed) {
+        fail("the dry run ended with status " + std::to_string(statuses[0]) + ", the run with " +
+             std::to_string(statuses[1]));
+    }
+    if (said.files != done.files || said.directory != done.directory) {
+        fail("the dry run said:\n" + describe_effects(said) + "the run did:\n" +
+             describe_effects(done));
+    }
+}
+
 }  // namespace
 
 int
@@ -518,10 +815,15 @@ main(int argc, char** argv)
 {
     std::string host;
     std::string retry_log;
+    bool dry_differential = false;
     for (bool more = true; more && argc > 2;) {
         const std::string option = argv[1];
-        more = option == "--host" || option == "--retry-log";
-        if (more) {
+        more = option == "--host" || option == "--retry-log" || option == "--dry-differential";
+        if (option == "--dry-differential") {
+            dry_differential = true;
+            argc -= 1;
+            argv += 1;
+        } else if (more) {
             (option == "--host" ? host : retry_log) = argv[2];
             argc -= 2;
             argv += 2;
@@ -537,7 +839,18 @@ main(int argc, char** argv)
     test.host = host;
     test.text = read_lines(test.dir / "case");
     test.runs = read_runs(test.dir / "args");
-    const std::vector<std::string> program(argv + 3, argv + argc);
+    if (!check_keys(test.text)) {
+        return 1;
+    }
+    // The program as the runner's own folder names it: each run starts in
+    // a folder of its own.
+    std::vector<std::string> program(argv + 3, argv + argc);
+    for (std::string& word : program) {
+        if (word.find('/') != std::string::npos && fs::path(word).is_relative() &&
+            fs::exists(word)) {
+            word = fs::absolute(word).string();
+        }
+    }
     std::string value;
     if (!host.empty() && case_value(test, "skip on " + host, value)) {
         std::cout << "SKIP: " << value << '\n';
@@ -555,6 +868,30 @@ main(int argc, char** argv)
         return 2;
     }
     const fs::path scratch = scratch_template;
+    if (dry_differential) {
+        std::string ignored;
+        const bool readable = !case_value(test, "close", ignored) &&
+                              !case_value(test, "console", ignored) &&
+                              !case_value(test, "slow", ignored);
+        std::size_t compared = 0;
+        std::vector<std::string> arguments;
+        for (std::size_t run = 0; readable && run < test.runs.size() && !failed; ++run) {
+            if (template_run(test.runs[run], arguments)) {
+                compare_dry_run(test, program, arguments, scratch);
+                ++compared;
+            }
+        }
+        if (failed) {
+            std::cout << "folders kept: " << scratch.string() << '\n';
+            return 1;
+        }
+        fs::remove_all(scratch);
+        if (compared == 0) {
+            std::cout << "SKIP: no run of a template to compare\n";
+            return 77;
+        }
+        return 0;
+    }
     Expected expected;
     if (read_expected(test, read_file(argv[1]), scratch / "expected", expected)) {
         for (std::size_t run = 0; run < test.runs.size() && !failed; ++run) {
