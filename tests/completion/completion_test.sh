@@ -10,23 +10,33 @@ program=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-touch MYAPP.DAT notes.txt
-mkdir sub
+touch MYAPP.DAT notes.txt "it's.DAT" $'new\nline.DAT'
+mkdir sub "a dir with space"
+touch "a dir with space/inner.DAT"
 
 # shellcheck source=/dev/null
 source "$script"
 
 failures=0
+
+# complete WORD...: sets COMP_WORDS to the program and the words as typed
+# (the last is the one completed) and runs the completion.
+complete_words() {
+    COMP_WORDS=("$program" "$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _tarvold
+}
+
 # expect "LINE" "WORDS": completing the last word of LINE (a trailing blank
 # starts an empty word) offers exactly WORDS, in any order.
 expect() {
     local line=$1 want=$2
-    read -r -a COMP_WORDS <<< "$line"
-    COMP_WORDS[0]=$program
-    [[ $line == *" " ]] && COMP_WORDS+=("")
-    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-    COMPREPLY=()
-    _tarvold
+    local -a words
+    read -r -a words <<< "$line"
+    words=("${words[@]:1}")
+    [[ $line == *" " ]] && words+=("")
+    complete_words "${words[@]}"
     local got
     got=$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | tr '\n' ' ')
     want=$(printf '%s\n' $want | sed '/^$/d' | sort | tr '\n' ' ')
@@ -36,22 +46,45 @@ expect() {
     fi
 }
 
+# expect_name WORD NAME: completing the word WORD, as typed, of a base path
+# offers the one name NAME, whole, for readline to quote.
+expect_name() {
+    local typed=$1 want=$2
+    complete_words "$typed"
+    if [[ ${#COMPREPLY[@]} -ne 1 || ${COMPREPLY[0]} != "$want" ]]; then
+        printf 'FAIL: %q: offered' "$typed"
+        printf ' [%q]' "${COMPREPLY[@]}"
+        printf ', expected [%q]\n' "$want"
+        failures=$((failures + 1))
+    fi
+}
+
 expect "tarvold --dr" "--dry-run"
 expect "tarvold --n" "--no-clobber"
-expect "tarvold --dry-run --" "--dry-run --no-clobber --"
+expect "tarvold --" "--help --version --list --check --dry-run --no-clobber --"
+expect "tarvold --dry-run --" "--no-clobber --"
+expect "tarvold --dry-run --dry" ""
 expect "tarvold --check -" "--"
-expect "tarvold myapp --" ""
+expect "tarvold myapp --" "--dry-run --no-clobber --"
+expect "tarvold myapp gui --d" "--dry-run"
+expect "tarvold myapp --no-clobber gui --" "--dry-run --"
 expect "tarvold -- -" ""
 expect "tarvold myapp g" "gui"
 expect "tarvold myapp d" "dialog dll"
 expect "tarvold myapp M" "MYAPP.DAT"
 expect "tarvold --dry-run myapp co" "console"
+expect "tarvold myapp --dry-run co" "console"
 expect "tarvold --check g" "gui"
 expect "tarvold --check no" "notes.txt"
+expect "tarvold --check gui d" "dialog dll"
 expect "tarvold su" "sub"
 expect "tarvold myapp gui " ""
 expect "tarvold --version " ""
 expect "tarvold --list " ""
+expect_name 'a\ dir\ with\ space/' "a dir with space/inner.DAT"
+expect_name '"a dir with space/i' "a dir with space/inner.DAT"
+expect_name "it\\'" "it's.DAT"
+expect_name "new" $'new\nline.DAT'
 
 [ "$failures" -eq 0 ] || exit 1
 echo "every completion as expected"
