@@ -3,6 +3,12 @@
 // (options such as --dry-run or --check among them), followed by the bytes
 // of the template data file. Each input runs in the same scratch folder,
 // emptied before it, with standard output sent to /dev/null.
+//
+// An input whose command line is a run of a template (a base path, no
+// option but --dry-run and --no-clobber) runs twice more, in two fresh
+// folders of its own: as a dry run and as a run. The dry run must leave its
+// folder as it was, end with the run's status, and name as created exactly
+// the files and the subdirectory the run makes; else the target aborts.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,8 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "driver/run.hpp"
 
@@ -39,6 +49,147 @@ empty_scratch()
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
         std::filesystem::remove_all(entry.path(), error);
+    }
+}
+
+// Runs the program on `arguments` in the folder `folder`, holding only the
+// template, with standard output caught in `console`. Gives the status.
+int
+run_in(const std::string& folder,
+       const std::vector<std::string>& arguments,
+       const std::string& template_bytes,
+       const char* console)
+{
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    std::ofstream(folder + "/TARVOLD.DAT", std::ios::binary) << template_bytes;
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv{const_cast<char*>("tarvold")};
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    if (chdir(folder.c_str()) != 0 || std::freopen(console, "wb", stdout) == nullptr) {
+        std::abort();
+    }
+    const int status = tarvold::main_entry(static_cast<int>(argv.size() - 1), argv.data());
+    if (chdir("..") != 0 || std::freopen("/dev/null", "wb", stdout) == nullptr) {
+        std::abort();
+    }
+    return status;
+}
+
+// A name as the messages show it: upper-cased, without padding blanks or a
+// dot left alone at its end, slashes for backslashes.
+std::string
+message_name(std::string name)
+{
+    for (char& c : name) {
+        c = c == '\\' ? '/' : c;
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    name = std::filesystem::path(name).lexically_normal().generic_string();
+    // A directory's name may end in separators, which name no further entry.
+    while (name.size() > 1 && name.back() == '/') {
+        name.pop_back();
+    }
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    if (!name.empty() && name.back() == '.') {
+        name.pop_back();
+    }
+    // A base path's own trailing blanks, compared alike on both sides.
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    return name;
+}
+
+// Every entry under `folder` but its template, by message name.
+std::set<std::string>
+made_in(const std::string& folder)
+{
+    std::set<std::string> made;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         it != std::filesystem::recursive_directory_iterator();
+         it.increment(error)) {
+        const std::string name = it->path().lexically_relative(folder).generic_string();
+        if (name != "TARVOLD.DAT") {
+            made.insert(message_name(name));
+        }
+    }
+    return made;
+}
+
+// What a dry run's console says it would create.
+std::set<std::string>
+said_in(const char* console)
+{
+    std::ifstream in(console, std::ios::binary);
+    std::set<std::string> said;
+    const std::string file = "Dry run: ";
+    const std::string created = " would be created with ";
+    const std::string directory = "Dry run: subdirectory ";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(directory, 0) == 0) {
+            said.insert(message_name(
+                line.substr(directory.size(), line.rfind(" would be created") - directory.size())));
+        } else if (line.rfind(file, 0) == 0 && line.rfind(created) != std::string::npos) {
+            said.insert(message_name(line.substr(file.size(), line.rfind(created) - file.size())));
+        }
+    }
+    return said;
+}
+
+// The arguments of a run of a template, without --dry-run; false for any
+// other command line.
+bool
+template_run(const std::string* arguments, std::size_t count, std::vector<std::string>& run)
+{
+    bool operand = false;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& word = arguments[i];
+        if (!options_ended && word == "--") {
+            options_ended = true;
+        } else if (!options_ended && word.size() > 1 && (word[0] == '-' || word == "/?")) {
+            if (word == "--dry-run") {
+                continue;
+            }
+            if (word != "--no-clobber") {
+                return false;
+            }
+        } else {
+            operand = true;
+        }
+        run.push_back(word);
+    }
+    return operand;
+}
+
+// Holds the dry run of `run` to what the run then does.
+void
+compare_dry_run(const std::vector<std::string>& run, const std::string& template_bytes)
+{
+    std::vector<std::string> dry = run;
+    dry.insert(dry.begin(), "--dry-run");
+    const int dry_status = run_in("dry", dry, template_bytes, "../dry-console");
+    const int real_status = run_in("real", run, template_bytes, "../real-console");
+    const std::set<std::string> left = made_in("dry");
+    const std::set<std::string> said = said_in("dry-console");
+    const std::set<std::string> made = made_in("real");
+    if (!left.empty() || dry_status != real_status || said != made) {
+        std::fprintf(stderr,
+                     "the dry run disagrees with the run: status %d against %d, %zu entries "
+                     "left, %zu said created against %zu made\n",
+                     dry_status,
+                     real_status,
+                     left.size(),
+                     said.size(),
+                     made.size());
+        std::abort();
     }
 }
 
@@ -95,5 +246,10 @@ LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
         argv[i + 1] = arguments[i].data();
     }
     tarvold::main_entry(static_cast<int>(count + 1), argv);
+    std::vector<std::string> run;
+    if (template_run(arguments, count, run)) {
+        empty_scratch();
+        compare_dry_run(run, std::string(bytes + line_length + 1, size - line_length - 1));
+    }
     return 0;
 }

@@ -44,10 +44,6 @@ name_exists(const char* name)
     return to_native_name(name, native) && host_exists(native);
 }
 
-}  // namespace tarvold::platform
-
-namespace tarvold::platform {
-
 OpenOutcome
 predict_open_existing_file(const char* name)
 {
@@ -75,6 +71,13 @@ predict_open_for_writing(const char* name)
     char native[NAME_LIMIT + 1];
     return to_native_name(name, native) ? host_predict_open_for_writing(native)
                                         : WriteOutcome::FAIL;
+}
+
+bool
+predict_name_fits(const char* name)
+{
+    char native[NAME_LIMIT + 1];
+    return to_native_name(name, native) && host_name_fits(native);
 }
 
 }  // namespace tarvold::platform

@@ -40,4 +40,8 @@ bool predict_create_new_file(const char* name);
 bool predict_create_directory(const char* name);
 WriteOutcome predict_open_for_writing(const char* name);
 
+// Whether a new file `name` could be made in a folder that takes new
+// entries (a folder that a dry run would make): its name within bounds.
+bool predict_name_fits(const char* name);
+
 }  // namespace tarvold::platform

@@ -63,6 +63,10 @@ OpenOutcome host_predict_open_existing(const char* native);
 bool host_predict_create_new(const char* native);
 WriteOutcome host_predict_open_for_writing(const char* native);
 
+// Whether a file of the name `native` could be made in a folder that takes
+// new entries: every component, and the whole, within the host's bounds.
+bool host_name_fits(const char* native);
+
 // Whether `native` is a folder, or a link to one.
 bool host_is_folder(const char* native);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/host.hpp"
@@ -47,7 +48,15 @@ bool
 folder_takes_new_entry(const char* native)
 {
     char folder[4096];
-    const char* last = std::strrchr(native, '/');
+    // A directory's name may end in slashes, which name no further entry.
+    std::size_t end = std::strlen(native);
+    while (end > 1 && native[end - 1] == '/') {
+        --end;
+    }
+    const char* last = nullptr;
+    for (const char* at = native; at < native + end; ++at) {
+        last = *at == '/' ? at : last;
+    }
     if (last == nullptr) {
         std::strcpy(folder, ".");
     } else {
@@ -221,6 +230,22 @@ host_exists(const char* native)
 {
     struct stat status {};
     return lstat(native, &status) == 0;
+}
+
+bool
+host_name_fits(const char* native)
+{
+    if (std::strlen(native) >= PATH_MAX) {
+        return false;
+    }
+    std::size_t component = 0;
+    for (const char* at = native; *at != '\0'; ++at) {
+        component = *at == '/' ? 0 : component + 1;
+        if (component > NAME_MAX) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool

@@ -197,6 +197,22 @@ host_exists(const char* native)
 }
 
 bool
+host_name_fits(const char* native)
+{
+    if (too_long(native)) {
+        return false;
+    }
+    std::size_t component = 0;
+    for (const char* at = native; *at != '\0'; ++at) {
+        component = *at == '\\' || *at == '/' ? 0 : component + 1;
+        if (component > 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool
 host_is_folder(const char* native)
 {
     return !too_long(native) && is_directory(native);

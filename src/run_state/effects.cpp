@@ -64,7 +64,8 @@ predict_output(const char* file_name, bool made_by_the_run)
         return no_clobber ? OutputOutcome::KEPT : OutputOutcome::EMPTIED;
     }
     if (directory_predicted) {
-        return OutputOutcome::CREATED;
+        return platform::predict_name_fits(file_name) ? OutputOutcome::CREATED
+                                                      : OutputOutcome::FAILED;
     }
     if (no_clobber) {
         // The exclusive open refuses whatever has the name, a link that

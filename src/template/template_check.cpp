@@ -41,6 +41,9 @@ struct Check {
 
 Check check;
 
+void print_finding(const char* kind, const char* format, std::va_list arguments)
+    __attribute__((format(printf, 2, 0)));
+
 void
 print_finding(const char* kind, const char* format, std::va_list arguments)
 {

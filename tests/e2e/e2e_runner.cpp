@@ -47,7 +47,8 @@
 // run must leave its folder untouched, give the real run's status, and name
 // the files it would create, empty, keep and fail to create, and the
 // subdirectory it would make, exactly as the real run created, emptied,
-// kept and failed them. Runs that are no run of a template (other options,
+// kept and failed them; a line "dry skip on windows: REASON" skips only
+// this comparison on that host. Runs that are no run of a template (other options,
 // no base path) and cases whose console cannot be read are skipped.
 //
 // A program that cannot be started at all is reported as "cannot run", not
@@ -318,8 +319,14 @@ struct Case {
 };
 
 // The keys a case file may give.
-const char* const KNOWN_KEYS[] = {
-    "status", "close", "console", "banner", "slow", "windows status", "skip on windows"};
+const char* const KNOWN_KEYS[] = {"status",
+                                  "close",
+                                  "console",
+                                  "banner",
+                                  "slow",
+                                  "windows status",
+                                  "skip on windows",
+                                  "dry skip on windows"};
 
 // Checks the key lines of the case file: those after its last empty line.
 // Gives false after reporting an unknown key or a line of no key.
@@ -593,13 +600,22 @@ effect_name(std::string name)
         c = c == '\\' ? '/' : c;
         c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
+    name = fs::path(name).lexically_normal().generic_string();
+    // A directory's name may end in separators, which name no further entry.
+    while (name.size() > 1 && name.back() == '/') {
+        name.pop_back();
+    }
     while (!name.empty() && name.back() == ' ') {
         name.pop_back();
     }
     if (!name.empty() && name.back() == '.') {
         name.pop_back();
     }
-    return fs::path(name).lexically_normal().generic_string();
+    // A base path's own trailing blanks, compared alike on both sides.
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    return name;
 }
 
 // Notes `what` for `name` unless an earlier message named it: the first
@@ -868,6 +884,10 @@ main(int argc, char** argv)
         return 2;
     }
     const fs::path scratch = scratch_template;
+    if (dry_differential && !host.empty() && case_value(test, "dry skip on " + host, value)) {
+        std::cout << "SKIP: " << value << '\n';
+        return 77;
+    }
     if (dry_differential) {
         std::string ignored;
         const bool readable = !case_value(test, "close", ignored) &&
