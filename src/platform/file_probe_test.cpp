@@ -1,0 +1,93 @@
+#include "platform/file_probe.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace tarvold::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder holding one entry of each kind that the predictions must tell
+// apart, entered for the length of each test.
+class FileProbe : public ::testing::Test {
+  protected:
+    void
+    SetUp() override
+    {
+        std::string name = (fs::temp_directory_path() / "tarvold-probe-XXXXXX").string();
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        folder_ = name;
+        home_ = fs::current_path();
+        fs::current_path(folder_);
+        std::ofstream("file") << "bytes";
+        fs::create_directory("folder");
+        fs::create_symlink("made", "to_missing");
+        fs::create_symlink("nowhere/made", "into_missing_folder");
+        fs::create_symlink("file", "to_file");
+        fs::create_symlink("folder", "to_folder");
+        ASSERT_EQ(mkfifo("fifo", 0644), 0);
+    }
+    void
+    TearDown() override
+    {
+        fs::current_path(home_);
+        fs::remove_all(folder_);
+    }
+
+  private:
+    fs::path folder_;
+    fs::path home_;
+};
+
+// What opening each name for writing would do: the kind of file and where
+// a link leads decide, and nothing is opened or made.
+TEST_F(FileProbe, PredictionsLookOnly)
+{
+    const struct {
+        const char* name;
+        WriteOutcome write;        // open for writing: create or empty
+        OpenOutcome open;          // open an existing file without creating
+        bool create_new;           // create a new file exclusively
+    } cases[] = {
+        {"new", WriteOutcome::CREATE, OpenOutcome::MISSING, true},
+        {"file", WriteOutcome::EMPTY, OpenOutcome::OPENED, false},
+        {"folder", WriteOutcome::FAIL, OpenOutcome::FAILED, false},
+        {"folder/new", WriteOutcome::CREATE, OpenOutcome::MISSING, true},
+        {"file/new", WriteOutcome::FAIL, OpenOutcome::FAILED, false},
+        {"missing/new", WriteOutcome::FAIL, OpenOutcome::MISSING, false},
+        {"to_missing", WriteOutcome::CREATE, OpenOutcome::MISSING, false},
+        {"into_missing_folder", WriteOutcome::FAIL, OpenOutcome::MISSING, false},
+        {"to_file", WriteOutcome::EMPTY, OpenOutcome::OPENED, false},
+        {"to_folder", WriteOutcome::FAIL, OpenOutcome::FAILED, false},
+        {"fifo", WriteOutcome::FAIL, OpenOutcome::FAILED, false},
+        {"folder\\new", WriteOutcome::CREATE, OpenOutcome::MISSING, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(predict_open_for_writing(test.name), test.write);
+        EXPECT_EQ(predict_open_existing_file(test.name), test.open);
+        EXPECT_EQ(predict_create_new_file(test.name), test.create_new);
+    }
+    EXPECT_FALSE(fs::exists("new"));
+    EXPECT_FALSE(fs::exists("made"));
+    EXPECT_EQ(fs::file_size("file"), 5U);
+}
+
+// A name too long for the file system cannot be made, even in a folder
+// that a dry run would make.
+TEST_F(FileProbe, NamesTooLongDoNotFit)
+{
+    EXPECT_TRUE(predict_name_fits("sub/app.C"));
+    EXPECT_FALSE(predict_name_fits(("sub/" + std::string(300, 'a') + ".C").c_str()));
+}
+
+}  // namespace
+}  // namespace tarvold::platform
