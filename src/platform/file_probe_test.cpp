@@ -1,5 +1,3 @@
-#include "platform/file_probe.hpp"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/file_probe.hpp"
 
 namespace tarvold::platform {
 namespace {
@@ -53,9 +53,9 @@ TEST_F(FileProbe, PredictionsLookOnly)
 {
     const struct {
         const char* name;
-        WriteOutcome write;        // open for writing: create or empty
-        OpenOutcome open;          // open an existing file without creating
-        bool create_new;           // create a new file exclusively
+        WriteOutcome write;  // open for writing: create or empty
+        OpenOutcome open;    // open an existing file without creating
+        bool create_new;     // create a new file exclusively
     } cases[] = {
         {"new", WriteOutcome::CREATE, OpenOutcome::MISSING, true},
         {"file", WriteOutcome::EMPTY, OpenOutcome::OPENED, false},
@@ -79,6 +79,15 @@ TEST_F(FileProbe, PredictionsLookOnly)
     EXPECT_FALSE(fs::exists("new"));
     EXPECT_FALSE(fs::exists("made"));
     EXPECT_EQ(fs::file_size("file"), 5U);
+}
+
+// A directory's name may end in separators: the folder that would hold it
+// is the one before them.
+TEST_F(FileProbe, DirectoryNamedWithTrailingSeparators)
+{
+    EXPECT_TRUE(predict_create_directory("newdir//"));
+    EXPECT_TRUE(predict_create_directory("folder/newdir/"));
+    EXPECT_FALSE(predict_create_directory("folder/"));
 }
 
 // A name too long for the file system cannot be made, even in a folder

@@ -178,19 +178,15 @@ check_edge(const char* text)
     }
 }
 
-// The extension of a legal "$BEGIN ." line: empty, or ended by a character
-// that is no blank and no line end, it is seldom what was meant.
+// The extension of a legal "$BEGIN ." line, `extension` as the run takes
+// it: empty, or ended by a character that is no blank and no line end, it is
+// seldom what was meant.
 void
-check_user_extension(const char* upper)
+check_user_extension(const char* upper, const char (&extension)[EXTENSION_WIDTH + 1])
 {
     const char* directive = segment_table[SEG_USER].directive;
     const char* after = std::strstr(upper, directive) + std::strlen(directive);
-    std::size_t length = 0;
-    while (is_extension_character(after[length])) {
-        ++length;
-    }
-    char extension[EXTENSION_WIDTH + 1];
-    take_user_extension(upper, extension);
+    const std::size_t length = std::strcspn(extension + 1, " ");
     char description[32];
     describe_file(extension, description);
     const char stop = after[length];
@@ -236,7 +232,7 @@ check_directive(const char* line, const char* upper, int row)
     }
     char extension[EXTENSION_WIDTH + 1];
     if (row == SEG_USER && take_user_extension(upper, extension)) {
-        check_user_extension(upper);
+        check_user_extension(upper, extension);
     }
 }
 
