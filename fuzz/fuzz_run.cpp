@@ -25,8 +25,12 @@
 #include <vector>
 
 #include "driver/run.hpp"
+#include "dry_run_compare.hpp"
 
 namespace {
+
+using dry_run_compare::effect_name;
+using dry_run_compare::template_run;
 
 constexpr std::size_t COMMAND_LINE_LIMIT = 600;
 constexpr std::size_t ARGUMENTS_LIMIT = 6;
@@ -79,33 +83,6 @@ run_in(const std::string& folder,
     return status;
 }
 
-// A name as the messages show it: upper-cased, without padding blanks or a
-// dot left alone at its end, slashes for backslashes.
-std::string
-message_name(std::string name)
-{
-    for (char& c : name) {
-        c = c == '\\' ? '/' : c;
-        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    name = std::filesystem::path(name).lexically_normal().generic_string();
-    // A directory's name may end in separators, which name no further entry.
-    while (name.size() > 1 && name.back() == '/') {
-        name.pop_back();
-    }
-    while (!name.empty() && name.back() == ' ') {
-        name.pop_back();
-    }
-    if (!name.empty() && name.back() == '.') {
-        name.pop_back();
-    }
-    // A base path's own trailing blanks, compared alike on both sides.
-    while (!name.empty() && name.back() == ' ') {
-        name.pop_back();
-    }
-    return name;
-}
-
 // Every entry under `folder` but its template, by message name.
 std::set<std::string>
 made_in(const std::string& folder)
@@ -117,7 +94,7 @@ made_in(const std::string& folder)
          it.increment(error)) {
         const std::string name = it->path().lexically_relative(folder).generic_string();
         if (name != "TARVOLD.DAT") {
-            made.insert(message_name(name));
+            made.insert(effect_name(name));
         }
     }
     return made;
@@ -134,39 +111,13 @@ said_in(const char* console)
     const std::string directory = "Dry run: subdirectory ";
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(directory, 0) == 0) {
-            said.insert(message_name(
+            said.insert(effect_name(
                 line.substr(directory.size(), line.rfind(" would be created") - directory.size())));
         } else if (line.rfind(file, 0) == 0 && line.rfind(created) != std::string::npos) {
-            said.insert(message_name(line.substr(file.size(), line.rfind(created) - file.size())));
+            said.insert(effect_name(line.substr(file.size(), line.rfind(created) - file.size())));
         }
     }
     return said;
-}
-
-// The arguments of a run of a template, without --dry-run; false for any
-// other command line.
-bool
-template_run(const std::string* arguments, std::size_t count, std::vector<std::string>& run)
-{
-    bool operand = false;
-    bool options_ended = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string& word = arguments[i];
-        if (!options_ended && word == "--") {
-            options_ended = true;
-        } else if (!options_ended && word.size() > 1 && (word[0] == '-' || word == "/?")) {
-            if (word == "--dry-run") {
-                continue;
-            }
-            if (word != "--no-clobber") {
-                return false;
-            }
-        } else {
-            operand = true;
-        }
-        run.push_back(word);
-    }
-    return operand;
 }
 
 // Holds the dry run of `run` to what the run then does.
@@ -247,7 +198,7 @@ LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
     }
     tarvold::main_entry(static_cast<int>(count + 1), argv);
     std::vector<std::string> run;
-    if (template_run(arguments, count, run)) {
+    if (template_run(std::vector<std::string>(arguments, arguments + count), run)) {
         empty_scratch();
         compare_dry_run(run, std::string(bytes + line_length + 1, size - line_length - 1));
     }

@@ -8,6 +8,39 @@
 namespace tarvold {
 namespace {
 
+// A command line as main has it: the program's name, then `arguments`, in
+// storage that read_command_line may reorder.
+class Arguments {
+  public:
+    explicit Arguments(const std::vector<std::string>& arguments) : text_(arguments)
+    {
+        pointers_.push_back(program_);
+        for (std::string& word : text_) {
+            pointers_.push_back(word.data());
+        }
+    }
+    int
+    count() const
+    {
+        return static_cast<int>(pointers_.size());
+    }
+    char**
+    words()
+    {
+        return pointers_.data();
+    }
+    const char*
+    operator[](std::size_t at) const
+    {
+        return pointers_[at];
+    }
+
+  private:
+    char program_[8] = "tarvold";
+    std::vector<std::string> text_;
+    std::vector<char*> pointers_;
+};
+
 // Options stand anywhere up to "--"; the operands keep their order, moved
 // behind the program's name. --help wins wherever it stands, then
 // --version; the other actions go alone.
@@ -42,16 +75,9 @@ TEST(CommandLine, OptionsAnywhereOperandsInOrder)
         {{"a.DAT", "--check", "b.DAT"}, Action::CHECK, {"a.DAT", "b.DAT"}, false, false},
     };
     for (const auto& test : cases) {
-        std::vector<std::string> words{"tarvold"};
-        words.insert(words.end(), test.arguments.begin(), test.arguments.end());
-        std::vector<char*> argv;
-        std::string trace;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-            trace += " " + word;
-        }
-        SCOPED_TRACE(trace);
-        const CommandLine line = read_command_line(static_cast<int>(argv.size()), argv.data());
+        SCOPED_TRACE(testing::PrintToString(test.arguments));
+        Arguments argv(test.arguments);
+        const CommandLine line = read_command_line(argv.count(), argv.words());
         EXPECT_EQ(line.action, test.action);
         ASSERT_EQ(line.operand_count, static_cast<int>(test.operands.size()));
         for (std::size_t i = 0; i < test.operands.size(); ++i) {
@@ -83,16 +109,9 @@ TEST(CommandLine, RefusalsNameWhatWasTyped)
         {{"--list", "--dry-run"}, Refusal::CONFLICT, "--list", "--dry-run"},
     };
     for (const auto& test : cases) {
-        std::vector<std::string> words{"tarvold"};
-        words.insert(words.end(), test.arguments.begin(), test.arguments.end());
-        std::vector<char*> argv;
-        std::string trace;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-            trace += " " + word;
-        }
-        SCOPED_TRACE(trace);
-        const CommandLine line = read_command_line(static_cast<int>(argv.size()), argv.data());
+        SCOPED_TRACE(testing::PrintToString(test.arguments));
+        Arguments argv(test.arguments);
+        const CommandLine line = read_command_line(argv.count(), argv.words());
         EXPECT_EQ(line.action, Action::REFUSED);
         EXPECT_EQ(line.refusal, test.refusal);
         EXPECT_EQ(line.refused, test.refused);

@@ -77,7 +77,11 @@
 #include <string>
 #include <vector>
 
+#include "dry_run_compare.hpp"
+
 namespace fs = std::filesystem;
+using dry_run_compare::effect_name;
+using dry_run_compare::template_run;
 
 namespace {
 
@@ -593,31 +597,6 @@ struct Effects {
     std::string directory;                     // the subdirectory made, or ""
 };
 
-std::string
-effect_name(std::string name)
-{
-    for (char& c : name) {
-        c = c == '\\' ? '/' : c;
-        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    name = fs::path(name).lexically_normal().generic_string();
-    // A directory's name may end in separators, which name no further entry.
-    while (name.size() > 1 && name.back() == '/') {
-        name.pop_back();
-    }
-    while (!name.empty() && name.back() == ' ') {
-        name.pop_back();
-    }
-    if (!name.empty() && name.back() == '.') {
-        name.pop_back();
-    }
-    // A base path's own trailing blanks, compared alike on both sides.
-    while (!name.empty() && name.back() == ' ') {
-        name.pop_back();
-    }
-    return name;
-}
-
 // Notes `what` for `name` unless an earlier message named it: the first
 // thing a run does to a file is what it does to what was there.
 void
@@ -705,33 +684,6 @@ describe_effects(const Effects& effects)
         text += "  subdirectory " + effects.directory + "\n";
     }
     return text.empty() ? "  nothing\n" : text;
-}
-
-// Whether `arguments` are those of a run of a template, or of its dry run:
-// a base path, and no option but --no-clobber and --dry-run. Sets `run` to
-// them without --dry-run.
-bool
-template_run(const std::vector<std::string>& arguments, std::vector<std::string>& run)
-{
-    bool operand = false;
-    bool options_ended = false;
-    run.clear();
-    for (const std::string& word : arguments) {
-        if (!options_ended && word == "--") {
-            options_ended = true;
-        } else if (!options_ended && word.size() > 1 && (word[0] == '-' || word == "/?")) {
-            if (word == "--dry-run") {
-                continue;
-            }
-            if (word != "--no-clobber") {
-                return false;
-            }
-        } else {
-            operand = true;
-        }
-        run.push_back(word);
-    }
-    return operand;
 }
 
 // The files whose writes failed in a run: a dry run, which writes nothing,
