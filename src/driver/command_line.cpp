@@ -3,11 +3,41 @@
 #include <cstring>
 
 #include "driver/options.hpp"
+#include "platform/windows_names.hpp"
 
 namespace tarvold {
 namespace {
 
 constexpr int KINDS = static_cast<int>(OptionKind::NO_CLOBBER) + 1;
+
+// Whether `argument` is a slash and letters alone: /h, /HELP, /T.
+bool
+is_dos_switch(const char* argument)
+{
+    if (argument[0] != '/' || argument[1] == '\0') {
+        return false;
+    }
+    for (const char* c = argument + 1; *c != '\0'; ++c) {
+        if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the DOS switch `argument` asks for help.
+bool
+is_dos_help(const char* argument)
+{
+    char lower[8] = "";
+    std::size_t length = 0;
+    for (const char* c = argument; *c != '\0' && length < sizeof lower - 1; ++c) {
+        lower[length++] = static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    }
+    lower[length] = '\0';
+    return std::strlen(argument) == length &&
+           (std::strcmp(lower, "/h") == 0 || std::strcmp(lower, "/help") == 0);
+}
 
 bool
 is_option(const char* argument)
@@ -30,6 +60,12 @@ refuse(CommandLine line, Refusal refusal, const char* option, const char* other 
 CommandLine
 read_command_line(int argc, char** argv)
 {
+    return read_command_line(argc, argv, platform::WINDOWS_NAME_RULES);
+}
+
+CommandLine
+read_command_line(int argc, char** argv, bool dos_switches)
+{
     // Each option as first typed, and where: the messages name it so.
     const char* given[KINDS] = {};
     int position[KINDS] = {};
@@ -38,7 +74,8 @@ read_command_line(int argc, char** argv)
     int kept = 1;
     for (int at = 1; at < argc; ++at) {
         char* const argument = argv[at];
-        if (options_ended || !is_option(argument)) {
+        const bool switch_form = dos_switches && kept == 1 && is_dos_switch(argument);
+        if (options_ended || (!is_option(argument) && !switch_form)) {
             argv[kept++] = argument;
             continue;
         }
@@ -46,7 +83,9 @@ read_command_line(int argc, char** argv)
             options_ended = true;
             continue;
         }
-        const OptionSpec* option = find_option(argument);
+        const bool dos_switch = dos_switches && kept == 1 && is_dos_switch(argument);
+        const OptionSpec* option =
+            dos_switch && is_dos_help(argument) ? find_option("--help") : find_option(argument);
         if (option == nullptr) {
             unknown = unknown != nullptr ? unknown : argument;
             continue;

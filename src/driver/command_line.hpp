@@ -36,7 +36,13 @@ struct CommandLine {
 };
 
 // Reads the options of `argv` (the program's own name first) and moves the
-// operands, in their order, to argv[1] on, behind the program's name.
+// operands, in their order, to argv[1] on, behind the program's name. With
+// `dos_switches` (the Windows build), a slash and letters alone where the
+// base path would stand (the first argument that is no option) is a switch
+// as DOS and Windows users type them: /h and /help (any case) are --help,
+// any other is an unknown option; a rooted base path is then written
+// \myapp or C:/myapp.
+CommandLine read_command_line(int argc, char** argv, bool dos_switches);
 CommandLine read_command_line(int argc, char** argv);
 
 }  // namespace tarvold

@@ -119,5 +119,40 @@ TEST(CommandLine, RefusalsNameWhatWasTyped)
     }
 }
 
+// The Windows build takes the switches that DOS and Windows users type
+// where the base path would stand; elsewhere they are operands (rooted
+// paths).
+TEST(CommandLine, DosSwitchesFirstOnWindows)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        bool dos_switches;
+        Action action;
+    } cases[] = {
+        {{"/h"}, true, Action::HELP},
+        {{"/HELP"}, true, Action::HELP},
+        {{"/Help", "myapp"}, true, Action::HELP},
+        {{"/?"}, true, Action::HELP},
+        {{"/T", "myapp"}, true, Action::REFUSED},
+        {{"/hx"}, true, Action::REFUSED},
+        {{"/help"}, false, Action::RUN},
+        {{"/h.x"}, true, Action::RUN},
+        {{"/sub/myapp"}, true, Action::RUN},
+        {{"myapp", "/help"}, true, Action::RUN},
+        {{"--dry-run", "/help"}, true, Action::HELP},
+        {{"--", "/help"}, true, Action::RUN},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::PrintToString(test.arguments));
+        Arguments argv(test.arguments);
+        const CommandLine line = read_command_line(argv.count(), argv.words(), test.dos_switches);
+        EXPECT_EQ(line.action, test.action);
+        if (test.action == Action::REFUSED) {
+            EXPECT_EQ(line.refusal, Refusal::UNKNOWN_OPTION);
+            EXPECT_EQ(line.refused, test.arguments[0]);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvold

@@ -9,9 +9,11 @@
 #include "platform/host.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
+#include "platform/windows_names.hpp"
 #include "run_state/messages.hpp"
 #include "run_state/run_state.hpp"
 #include "target/output_target.hpp"
+#include "target/windows_name_check.hpp"
 #include "template/begun_files.hpp"
 #include "template/line_output.hpp"
 #include "template/segment_switching.hpp"
@@ -95,6 +97,10 @@ end_template_run()
     }
     if (directive_count == 0) {
         console_print(text::NO_DIRECTIVES);
+        // Notepad's "Unicode": on Windows, where it is made, say why.
+        if (platform::WINDOWS_NAME_RULES && template_utf16) {
+            console_print(text::UTF16_TEMPLATE, template_name);
+        }
     }
     if (segment_open()) {
         end_segment();
@@ -174,7 +180,8 @@ select_template_name(const char* argument)
     if (argument != nullptr) {
         find_skeleton(argument, template_name);
     }
-    return true;
+    // A device would be read in its place (nul.txt reads NUL).
+    return check_windows_name(template_name);
 }
 
 bool
@@ -202,6 +209,9 @@ bool
 read_template_line()
 {
     line_length = platform::read_text_line(template_file, line_buffer, LINE_LIMIT);
+    if (line_number == 1 && begins_utf16(line_buffer, line_length)) {
+        template_utf16 = true;
+    }
     return line_length != 0;
 }
 

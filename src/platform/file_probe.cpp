@@ -26,7 +26,7 @@ delete_file(const char* name)
 {
     char native[NAME_LIMIT + 1];
     if (to_native_name(name, native)) {
-        std::remove(native);
+        host_delete(native);
     }
 }
 

@@ -24,6 +24,17 @@ void host_prepare_console();
 // that the caller left closed, so that no file of the run takes its place.
 void host_fill_closed_standard_streams();
 
+// Whether standard output is a console that takes UTF-16 text (Windows):
+// its messages then go out through host_write_console_wide.
+bool host_console_is_wide();
+
+// Writes the `length` bytes of UTF-8 text `bytes` to the console as UTF-16,
+// in one write. Gives false when the write failed.
+bool host_write_console_wide(const char* bytes, std::size_t length);
+
+// Deletes the file `native`; a failure is not told.
+void host_delete(const char* native);
+
 // Opens a file for binary reading, a FIFO once its writer has opened it.
 // Gives nullptr when it cannot, and for a
 // directory, which reads as no file at all on DOS.

@@ -138,6 +138,25 @@ host_prepare_console()
     // Standard output takes bytes as they are on POSIX.
 }
 
+bool
+host_console_is_wide()
+{
+    // A POSIX terminal takes the bytes as they are.
+    return false;
+}
+
+bool
+host_write_console_wide(const char*, std::size_t)
+{
+    return false;
+}
+
+void
+host_delete(const char* native)
+{
+    unlink(native);
+}
+
 std::FILE*
 host_open_for_reading(const char* native)
 {

@@ -32,7 +32,7 @@ append(TextWriter& writer, const char* bytes, std::size_t length)
 void
 write_stored_text(TextWriter& writer, const char* bytes, std::size_t length)
 {
-    if (length < WRITE_BLOCK_SIZE / 4) {
+    if (length < WRITE_BLOCK_SIZE / 4 || writer.wide_console) {
         append(writer, bytes, length);
         return;
     }
@@ -46,8 +46,14 @@ write_stored_text(TextWriter& writer, const char* bytes, std::size_t length)
 void
 hand_over_text(TextWriter& writer)
 {
-    if (writer.used != 0 &&
-        std::fwrite(writer.block, 1, writer.used, writer.stream) != writer.used) {
+    if (writer.used == 0) {
+        return;
+    }
+    const bool written =
+        writer.wide_console
+            ? host_write_console_wide(writer.block, writer.used)
+            : std::fwrite(writer.block, 1, writer.used, writer.stream) == writer.used;
+    if (!written) {
         writer.write_failed = true;
     }
     writer.used = 0;
@@ -109,6 +115,9 @@ console()
     if (standard_output.stream == nullptr) {
         host_prepare_console();
         standard_output.stream = stdout;
+        // On a Windows console each message goes out as UTF-16, so that
+        // every name shows as typed; to a file or a pipe, as bytes.
+        standard_output.wide_console = host_console_is_wide();
     }
     return standard_output;
 }

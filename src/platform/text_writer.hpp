@@ -12,9 +12,10 @@ constexpr std::size_t WRITE_BLOCK_SIZE = 64 * 1024;
 // byte unchanged, and nothing is appended at close. The translated bytes are
 // gathered in the writer's own block and written a block at a time.
 struct TextWriter {
-    std::FILE* stream = nullptr;        // none while no file is open
-    bool write_failed = false;          // some byte written since the open was not accepted
-    std::size_t used = 0;               // bytes of block not yet written
+    std::FILE* stream = nullptr;  // none while no file is open
+    bool write_failed = false;    // some byte written since the open was not accepted
+    std::size_t used = 0;         // bytes of block not yet written
+    bool wide_console = false;    // a console that takes UTF-16 (Windows): one write a hand-over
     char block[WRITE_BLOCK_SIZE] = {};  // translated bytes waiting to be written
 };
 

@@ -16,6 +16,8 @@ inline constexpr char TEMPLATE_NAME_TOO_LONG[] = "Error: Template filename too l
 inline constexpr char SKELETON_HINT[] = "Skeletons: %s; tarvold --list describes them\n";
 inline constexpr char NO_SKELETONS[] = "No skeletons were found beside the program.\n";
 inline constexpr char NO_DIRECTIVES[] = "Warning: No directives found in the template file!\n";
+inline constexpr char UTF16_TEMPLATE[] =
+    "Warning: %s is UTF-16 text; TARVOLD reads UTF-8 or ANSI text\n";
 inline constexpr char COMPLETE[] = "\nTARVOLD Processing Complete (%llu lines, %llu directives)\n";
 
 // The base path and its directory.
@@ -27,6 +29,13 @@ inline constexpr char CANNOT_CREATE_PROBE[] = "Error: Could not create file: %s!
 inline constexpr char ATTEMPTING_SUBDIRECTORY[] = "Attempting to create new subdirectory %s\n";
 inline constexpr char CREATED_SUBDIRECTORY[] = "Created subdirectory: %s\n";
 inline constexpr char CANNOT_CREATE_SUBDIRECTORY[] = "Error: Can't create subdirectory: %s!\n";
+
+// Names that Windows would not take as typed: a part that is a device, or
+// that ends in a blank or a dot.
+inline constexpr char WINDOWS_DEVICE[] =
+    "Error: \"%.*s\" in %s names a Windows device, not a file!\n";
+inline constexpr char WINDOWS_TRAILING[] =
+    "Error: \"%.*s\" in %s ends in a blank or a dot, which Windows drops!\n";
 
 // Segments.
 inline constexpr char OPENING[] = "Opening file : %s   ";

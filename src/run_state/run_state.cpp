@@ -8,6 +8,7 @@ char base_path[ARGUMENT_LIMIT + 1] = "";
 char replacement_text[ARGUMENT_LIMIT + 1] = "";
 char line_buffer[LINE_LIMIT + 1] = "";
 std::size_t line_length = 0;
+bool template_utf16 = false;
 char upper_line[LINE_LIMIT + 1] = "";
 std::vector<char> output_line;
 std::uint64_t line_number = 1;
@@ -25,6 +26,14 @@ bool directory_predicted = false;
 std::uint64_t segment_line_ends = 0;
 bool segment_line_open = false;
 
+bool
+begins_utf16(const char* line, std::size_t length)
+{
+    const auto first = static_cast<unsigned char>(line[0]);
+    const auto second = static_cast<unsigned char>(line[1]);
+    return length >= 2 && ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF));
+}
+
 void
 reset_run_state()
 {
@@ -34,6 +43,7 @@ reset_run_state()
     replacement_text[0] = '\0';
     line_buffer[0] = '\0';
     line_length = 0;
+    template_utf16 = false;
     upper_line[0] = '\0';
     output_line.clear();
     line_number = 1;

@@ -36,6 +36,7 @@ extern char base_path[ARGUMENT_LIMIT + 1];         // first argument as typed; s
 extern char replacement_text[ARGUMENT_LIMIT + 1];  // copy of base_path put in place of each marker; set_up_run
 extern char line_buffer[LINE_LIMIT + 1];           // line, or piece of a line, read last; read_template_line
 extern std::size_t line_length;                    // characters read into line_buffer, NULs included; read_template_line
+extern bool template_utf16;                        // the template begins with a UTF-16 byte order mark; read_template_line
 extern char upper_line[LINE_LIMIT + 1];            // line_buffer upper-cased for directive recognition; process_line
 extern std::vector<char> output_line;              // line_buffer with its markers replaced; sized by set_up_run
 extern std::uint64_t line_number;                  // 1-based number of the line being processed; main_entry
@@ -53,6 +54,10 @@ extern bool directory_predicted;                   // a dry run would have made 
 extern std::uint64_t segment_line_ends;            // line ends the open segment's file would hold; process_line
 extern bool segment_line_open;                     // its last byte would be no line end; process_line
 // clang-format on
+
+// Whether `line`, the first line of a template as read (`length`
+// characters), begins with a UTF-16 byte order mark, FF FE or FE FF.
+bool begins_utf16(const char* line, std::size_t length);
 
 // Puts every global back to its value at the start of a run.
 void reset_run_state();

@@ -8,6 +8,7 @@
 #include "run_state/messages.hpp"
 #include "run_state/run_state.hpp"
 #include "target/split_path.hpp"
+#include "target/windows_name_check.hpp"
 
 namespace tarvold {
 namespace {
@@ -70,6 +71,10 @@ prepare_output_target()
     }
     if (parts.name_part[0] == '\0') {
         console_print(text::NO_FILE_NAME);
+        return false;
+    }
+    // Windows would make another file than the one typed, or none.
+    if (!check_windows_name(base_path)) {
         return false;
     }
     if (probe_output_directory()) {

@@ -279,6 +279,10 @@ check_bytes(const char* line, std::size_t text_length)
 {
     const std::size_t length = check.length;
     const bool ends_line = length > 0 && line[length - 1] == '\n';
+    if (check.line == 1 && check.piece == 0 && begins_utf16(line, length)) {
+        warn("the template is UTF-16 text (byte order mark %s): TARVOLD reads UTF-8 or ANSI text",
+             static_cast<unsigned char>(line[0]) == 0xFF ? "FF FE" : "FE FF");
+    }
     if (text_start(line) != 0) {
         warn("the template begins with a UTF-8 byte order mark (EF BB BF): its three bytes are "
              "part of the first line");

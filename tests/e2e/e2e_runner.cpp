@@ -48,7 +48,8 @@
 // the files it would create, empty, keep and fail to create, and the
 // subdirectory it would make, exactly as the real run created, emptied,
 // kept and failed them; a line "dry skip on windows: REASON" skips only
-// this comparison on that host. Runs that are no run of a template (other options,
+// this comparison on that host, and "only on windows: REASON" skips the
+// case everywhere else. Runs that are no run of a template (other options,
 // no base path) and cases whose console cannot be read are skipped.
 //
 // A program that cannot be started at all is reported as "cannot run", not
@@ -330,7 +331,8 @@ const char* const KNOWN_KEYS[] = {"status",
                                   "slow",
                                   "windows status",
                                   "skip on windows",
-                                  "dry skip on windows"};
+                                  "dry skip on windows",
+                                  "only on windows"};
 
 // Checks the key lines of the case file: those after its last empty line.
 // Gives false after reporting an unknown key or a line of no key.
@@ -820,6 +822,10 @@ main(int argc, char** argv)
         }
     }
     std::string value;
+    if (host.empty() && case_value(test, "only on windows", value)) {
+        std::cout << "SKIP: " << value << '\n';
+        return 77;
+    }
     if (!host.empty() && case_value(test, "skip on " + host, value)) {
         std::cout << "SKIP: " << value << '\n';
         return 77;

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Cross-builds tarvold.exe, runs the end-to-end suite on it under Wine, then
+# Cross-builds tarvold.exe, runs the end-to-end suite on it under Wine and
+# its console check on a pseudo-terminal (tests/wine/console_check.sh), then
 # generates, builds and runs every skeleton under Wine in a virtual display
 # (tests/wine/skeleton_runs.sh). The suite uses a throwaway Wine prefix and
 # keeps its wineserver alive meanwhile, so that each run of the program
@@ -32,6 +33,7 @@ count=0
 echo "Wine: $count run(s) of the suite tried again because Wine never started the program"
 [ "$count" -eq 0 ] || cat "$retries"
 [ "$suite" -eq 0 ] || exit "$suite"
+tests/wine/console_check.sh build/windows/tarvold.exe
 wineserver -k
 wineserver -w 2>/dev/null || true
 
