@@ -56,3 +56,16 @@ cmp -s windows.rest linux.rest || { diff windows.rest linux.rest; fail "the cons
 listed=$(wine "$exe" --list | tr -d '\r' | awk '/^[^ ]/ { print $1 }' | tr '\n' ' ')
 [ "$listed" = "console dialog dll gui " ] || fail "tarvold.exe --list gave: $listed"
 echo "the zip's tarvold.exe under Wine made the files of the Linux program: $(ls windows | tr '\n' ' ')"
+
+# Unpacked under a folder of 230 characters, past the old limit of 260 for
+# every skeleton's path, it finds its skeletons all the same and makes the
+# same files.
+deep=$work/$(printf 'd%.0s' $(seq 1 230))
+mkdir "$deep"
+unzip -q "$zip" -d "$deep"
+listed=$(wine "$deep/$top/bin/tarvold.exe" --list | tr -d '\r' | awk '/^[^ ]/ { print $1 }' | tr '\n' ' ')
+[ "$listed" = "console dialog dll gui " ] || fail "unpacked under a long folder, --list gave: $listed"
+mkdir deep-run
+(cd deep-run && wine "$deep/$top/bin/tarvold.exe" myapp gui > /dev/null) || fail "the deep tarvold.exe failed"
+diff -r deep-run linux || fail "unpacked under a long folder, tarvold.exe made other files"
+echo "unpacked under a folder of 230 characters, it finds its skeletons and makes the same files"
