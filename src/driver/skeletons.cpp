@@ -1,6 +1,7 @@
 #include "driver/skeletons.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/console.hpp"
@@ -24,7 +25,7 @@ constexpr char SEPARATOR = '\\';
 constexpr char SEPARATOR = '/';
 #endif
 
-constexpr std::size_t FOLDER_LIMIT = 2;
+constexpr std::size_t FOLDER_LIMIT = 16;   // folders searched at most
 constexpr std::size_t LISTED_LIMIT = 128;  // skeletons that --list shows
 constexpr std::size_t NAME_WIDTH = 255;    // characters of a skeleton's name
 const char SKELETON_FILE[] = "TARVOLD.DAT";
@@ -71,25 +72,85 @@ append(Path& path, const char* component)
 }
 
 // The folders that may hold skeletons, in the order they are searched.
-std::size_t
-skeleton_folders(Path (&folders)[FOLDER_LIMIT])
-{
-    Path program;
-    if (!platform::host_program_path(program, sizeof program) || !cut_last(program)) {
-        return 0;
-    }
+struct Folders {
+    Path paths[FOLDER_LIMIT];
     std::size_t count = 0;
-    std::memcpy(folders[count], program, sizeof program);
-    if (follow_relative_path(folders[count], "../share/tarvold")) {
-        ++count;
+};
+
+// Adds `folder` (an absolute path) with `relative` followed from it, unless
+// it is there already or does not fit.
+void
+add_folder(Folders& folders, const char* folder, const char* relative)
+{
+    if (folders.count == FOLDER_LIMIT || std::strlen(folder) > ARGUMENT_LIMIT) {
+        return;
     }
-    if (TARVOLD_SOURCE_SAMPLES[0] != '\0') {
-        std::memcpy(folders[count], program, sizeof program);
-        if (follow_relative_path(folders[count], TARVOLD_SOURCE_SAMPLES)) {
-            ++count;
+    Path& path = folders.paths[folders.count];
+    std::strcpy(path, folder);
+    // A folder named with a separator at its end names no further entry.
+    for (std::size_t length = std::strlen(path); length > 1 && is_separator(path[length - 1]);) {
+        path[--length] = '\0';
+    }
+    if (!follow_relative_path(path, relative)) {
+        return;
+    }
+    for (std::size_t i = 0; i < folders.count; ++i) {
+        if (std::strcmp(folders.paths[i], path) == 0) {
+            return;
         }
     }
-    return count;
+    ++folders.count;
+}
+
+// Whether an environment variable's folder may be used: set, and absolute,
+// as the XDG base directories ask.
+const char*
+absolute_folder(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    const bool drive = value != nullptr && value[0] != '\0' && value[1] == ':';
+    return value != nullptr && (is_separator(value[0]) || drive) ? value : nullptr;
+}
+
+// The user's own folder first, then the system's, then the one beside the
+// program, then the source tree's for a program in the build tree.
+void
+skeleton_folders(Folders& folders)
+{
+    folders.count = 0;
+#if defined(_WIN32)
+    if (const char* roaming = absolute_folder("APPDATA")) {
+        add_folder(folders, roaming, "tarvold");
+    }
+#else
+    if (const char* data_home = absolute_folder("XDG_DATA_HOME")) {
+        add_folder(folders, data_home, "tarvold");
+    } else if (const char* home = absolute_folder("HOME")) {
+        add_folder(folders, home, ".local/share/tarvold");
+    }
+    const char* data_dirs = std::getenv("XDG_DATA_DIRS");
+    if (data_dirs == nullptr || data_dirs[0] == '\0') {
+        data_dirs = "/usr/local/share:/usr/share";
+    }
+    for (const char* entry = data_dirs; *entry != '\0';) {
+        const std::size_t length = std::strcspn(entry, ":");
+        if (length <= ARGUMENT_LIMIT && entry[0] == '/') {
+            Path folder;
+            std::memcpy(folder, entry, length);
+            folder[length] = '\0';
+            add_folder(folders, folder, "tarvold");
+        }
+        entry += length + (entry[length] == ':' ? 1 : 0);
+    }
+#endif
+    Path program;
+    if (!platform::host_program_path(program, sizeof program) || !cut_last(program)) {
+        return;
+    }
+    add_folder(folders, program, "../share/tarvold");
+    if (TARVOLD_SOURCE_SAMPLES[0] != '\0') {
+        add_folder(folders, program, TARVOLD_SOURCE_SAMPLES);
+    }
 }
 
 bool
@@ -239,11 +300,11 @@ find_skeleton(const char* name, char (&path)[ARGUMENT_LIMIT + 1])
     if (!is_skeleton_name(name) || (exists(name) && !is_folder(name))) {
         return false;
     }
-    Path folders[FOLDER_LIMIT];
-    const std::size_t count = skeleton_folders(folders);
-    for (std::size_t i = 0; i < count; ++i) {
+    static Folders folders;
+    skeleton_folders(folders);
+    for (std::size_t i = 0; i < folders.count; ++i) {
         Path found;
-        if (skeleton_file_any_case(folders[i], name, found)) {
+        if (skeleton_file_any_case(folders.paths[i], name, found)) {
             std::memcpy(path, found, sizeof found);
             return true;
         }
@@ -253,41 +314,56 @@ find_skeleton(const char* name, char (&path)[ARGUMENT_LIMIT + 1])
 
 namespace {
 
-// Calls show(name, path) for each skeleton found, sorted by name within
-// each folder, a name hidden by an earlier folder left out. Gives how many.
+// Calls show(name, path, hidden) for each skeleton found, sorted by name
+// within each folder, the folders in the order they are searched; `hidden`
+// tells a skeleton that a folder searched earlier has too, and that is
+// never read. Gives how many are not hidden; `folders` holds the folders
+// searched.
 template <typename Show>
 std::size_t
-each_skeleton(Show&& show)
+each_skeleton(Folders& folders, Show&& show)
 {
-    Path folders[FOLDER_LIMIT];
-    const std::size_t count = skeleton_folders(folders);
+    skeleton_folders(folders);
     static Listing listed;
     listed.count = 0;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < folders.count; ++i) {
         static Listing found;
         found.count = 0;
         char native[platform::NAME_LIMIT + 1];
-        if (platform::to_native_name(folders[i], native)) {
+        if (platform::to_native_name(folders.paths[i], native)) {
             platform::host_each_folder(native, note_folder, &found);
         }
         std::sort(found.names, found.names + found.count, [](const Name& a, const Name& b) {
             return std::strcmp(a.text, b.text) < 0;
         });
+        const std::size_t listed_before = listed.count;
         for (std::size_t j = 0; j < found.count; ++j) {
             const char* name = found.names[j].text;
             const bool hidden =
-                std::any_of(listed.names, listed.names + listed.count, [name](const Name& seen) {
+                std::any_of(listed.names, listed.names + listed_before, [name](const Name& seen) {
                     return same_letters(seen.text, name);
                 });
             Path path;
-            if (hidden || listed.count == LISTED_LIMIT || !skeleton_file(folders[i], name, path)) {
+            if (!skeleton_file(folders.paths[i], name, path)) {
                 continue;
             }
-            std::strcpy(listed.names[listed.count++].text, name);
-            show(name, path);
+            if (!hidden && listed.count < LISTED_LIMIT) {
+                std::strcpy(listed.names[listed.count++].text, name);
+            }
+            show(name, path, hidden);
         }
     }
     return listed.count;
+}
+
+// Names each folder searched, for a search that found nothing.
+void
+print_searched(const Folders& folders)
+{
+    platform::console_print(text::NO_SKELETONS);
+    for (std::size_t i = 0; i < folders.count; ++i) {
+        platform::console_print(text::SEARCHED_FOLDER, folders.paths[i]);
+    }
 }
 
 }  // namespace
@@ -295,13 +371,19 @@ each_skeleton(Show&& show)
 void
 list_skeletons()
 {
-    const std::size_t count = each_skeleton([](const char* name, const char* path) {
-        char description[LINE_LIMIT + 1];
-        read_description(path, description);
-        platform::console_print("%-8s %s\n         %s\n", name, description, path);
-    });
+    static Folders folders;
+    const std::size_t count =
+        each_skeleton(folders, [](const char* name, const char* path, bool hidden) {
+            char description[LINE_LIMIT + 1];
+            read_description(path, description);
+            if (hidden) {
+                platform::console_print(text::LISTED_HIDDEN, name, description, path, name);
+            } else {
+                platform::console_print(text::LISTED, name, description, path);
+            }
+        });
     if (count == 0) {
-        platform::console_print(text::NO_SKELETONS);
+        print_searched(folders);
     }
 }
 
@@ -311,18 +393,23 @@ print_skeleton_hint()
     // The names, as one line: "console, dialog, dll, gui".
     static char names[LISTED_LIMIT * (NAME_WIDTH + 2) + 1];
     std::size_t length = 0;
-    const std::size_t count = each_skeleton([&length](const char* name, const char*) {
-        const std::size_t name_length = std::strlen(name);
-        if (length != 0) {
-            std::memcpy(names + length, ", ", 2);
-            length += 2;
-        }
-        std::memcpy(names + length, name, name_length);
-        length += name_length;
-    });
+    static Folders folders;
+    const std::size_t count =
+        each_skeleton(folders, [&length](const char* name, const char*, bool hidden) {
+            if (hidden) {
+                return;
+            }
+            const std::size_t name_length = std::strlen(name);
+            if (length != 0) {
+                std::memcpy(names + length, ", ", 2);
+                length += 2;
+            }
+            std::memcpy(names + length, name, name_length);
+            length += name_length;
+        });
     names[length] = '\0';
     if (count == 0) {
-        platform::console_print(text::NO_SKELETONS);
+        print_searched(folders);
     } else {
         platform::console_print(text::SKELETON_HINT, names);
     }

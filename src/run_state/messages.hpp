@@ -14,7 +14,11 @@ inline constexpr char TEMPLATE_CANNOT_READ[] =
     "Error: couldn't read %s as the template data file!\n";
 inline constexpr char TEMPLATE_NAME_TOO_LONG[] = "Error: Template filename too long!\n";
 inline constexpr char SKELETON_HINT[] = "Skeletons: %s; tarvold --list describes them\n";
-inline constexpr char NO_SKELETONS[] = "No skeletons were found beside the program.\n";
+inline constexpr char NO_SKELETONS[] = "No skeletons were found; the folders searched:\n";
+inline constexpr char SEARCHED_FOLDER[] = "         %s\n";
+inline constexpr char LISTED[] = "%-8s %s\n         %s\n";
+inline constexpr char LISTED_HIDDEN[] =
+    "%-8s %s\n         %s (hidden: a folder above has %s too)\n";
 inline constexpr char NO_DIRECTIVES[] = "Warning: No directives found in the template file!\n";
 inline constexpr char UTF16_TEMPLATE[] =
     "Warning: %s is UTF-16 text; TARVOLD reads UTF-8 or ANSI text\n";

@@ -14,6 +14,12 @@ source=$(cd "$3" && pwd)
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvold-lookup-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# No folder of the user's or of the system's takes part but those a check
+# makes itself.
+mkdir "$scratch/nowhere"
+XDG_DATA_HOME=$scratch/nowhere
+XDG_DATA_DIRS=$scratch/nowhere
+export XDG_DATA_HOME XDG_DATA_DIRS
 fail() { echo "FAIL: $*"; exit 1; }
 cr=$(printf '\r')
 
@@ -87,6 +93,65 @@ done
 (cd "$scratch/hint" && "$tarvold" myapp > ../console) || :
 tail -n 1 "$scratch/console" | grep -q "^Error: couldn't open TARVOLD.DAT" || fail "a run without options gave a hint"
 echo "a run with options hints at the skeletons; one without ends with its error"
+
+# One's own skeletons: $XDG_DATA_HOME/tarvold first, then each folder of
+# $XDG_DATA_DIRS in its order, then beside the program. The first found
+# wins; --list shows every one, and marks those that a folder searched
+# earlier hides.
+own() { # FOLDER NAME DESCRIPTION: a skeleton of one C file holding DESCRIPTION
+    mkdir -p "$1/tarvold/$2"
+    printf '%s\r\n$BEGIN C\r\n%s\r\n$END\r\n' "$3" "$3" > "$1/tarvold/$2/TARVOLD.DAT"
+}
+own "$scratch/data-home" gui "the user's gui"
+own "$scratch/data-home" mine "the user's own"
+own "$scratch/data-one" mine "the first system folder's"
+own "$scratch/data-one" theirs "the first system folder's theirs"
+own "$scratch/data-two" theirs "the second system folder's theirs"
+own "$scratch/data-two" only-two "only in the second"
+mkdir "$scratch/xdg"
+picks() { # NAME DESCRIPTION: the run of NAME reads the skeleton that holds DESCRIPTION
+    rm -f "$scratch/xdg/myapp.C"
+    (cd "$scratch/xdg" && "$tarvold" myapp "$1" > ../console) || fail "myapp $1 failed"
+    [ "$(cat "$scratch/xdg/myapp.C")" = "$2$cr" ] || fail "$1 read $(grep Template "$scratch/console")"
+}
+(
+    XDG_DATA_HOME=$scratch/data-home XDG_DATA_DIRS=$scratch/data-one:$scratch/data-two
+    export XDG_DATA_HOME XDG_DATA_DIRS
+    picks gui "the user's gui"
+    picks mine "the user's own"
+    picks theirs "the first system folder's theirs"
+    picks only-two "only in the second"
+    (cd "$scratch/xdg" && "$tarvold" myapp dll > ../console) || fail "myapp dll failed"
+    grep -q "^Template file: $source/samples/dll/TARVOLD.DAT" "$scratch/console" ||
+        fail "dll was not found beside the program"
+    "$tarvold" --list | tr -d '\r' > "$scratch/list"
+    grep -q "^ *$scratch/data-one/tarvold/mine/TARVOLD.DAT (hidden: a folder above has mine too)\$" "$scratch/list" ||
+        fail "--list does not mark the hidden mine: $(cat "$scratch/list")"
+    grep -q "^ *$source/samples/gui/TARVOLD.DAT (hidden: a folder above has gui too)\$" "$scratch/list" ||
+        fail "--list does not mark the hidden gui"
+    grep -q "^ *$scratch/data-home/tarvold/gui/TARVOLD.DAT\$" "$scratch/list" || fail "--list lacks the user's gui"
+) || exit 1
+echo "\$XDG_DATA_HOME, then \$XDG_DATA_DIRS in order, then beside the program; --list marks the hidden"
+
+# Without XDG_DATA_HOME, the user's folder is ~/.local/share/tarvold.
+own "$scratch/home/.local/share" mine "the home folder's"
+(
+    unset XDG_DATA_HOME
+    HOME=$scratch/home
+    export HOME
+    picks mine "the home folder's"
+) || exit 1
+echo "without \$XDG_DATA_HOME, ~/.local/share/tarvold"
+
+# A copied program that finds no skeleton names every folder it searched.
+mkdir -p "$scratch/copy/bin"
+cp "$tarvold" "$scratch/copy/bin/tarvold"
+"$scratch/copy/bin/tarvold" --list | tr -d '\r' > "$scratch/list"
+grep -q "^No skeletons were found; the folders searched:\$" "$scratch/list" || fail "--list: $(cat "$scratch/list")"
+for folder in "$scratch/nowhere/tarvold" "$scratch/copy/share/tarvold"; do
+    grep -q "^ *$folder\$" "$scratch/list" || fail "--list does not name $folder: $(cat "$scratch/list")"
+done
+echo "a program that finds no skeleton names the folders it searched"
 
 # A name of no skeleton, or one with a dot, is a path as typed.
 mkdir "$scratch/none"

@@ -57,6 +57,22 @@ listed=$(wine "$exe" --list | tr -d '\r' | awk '/^[^ ]/ { print $1 }' | tr '\n' 
 [ "$listed" = "console dialog dll gui " ] || fail "tarvold.exe --list gave: $listed"
 echo "the zip's tarvold.exe under Wine made the files of the Linux program: $(ls windows | tr '\n' ' ')"
 
+# One's own skeleton in %APPDATA%\tarvold is found first, and hides the
+# shipped one of the same name.
+appdata=$(wine cmd /c 'echo %APPDATA%' 2> /dev/null | tr -d '\r')
+appdata_unix=$(winepath -u "$appdata" 2> /dev/null)
+[ -n "$appdata_unix" ] || fail "no %APPDATA% under Wine"
+mkdir -p "$appdata_unix/tarvold/gui"
+printf 'My own gui\r\n$BEGIN C\r\nmine\r\n$END\r\n' > "$appdata_unix/tarvold/gui/TARVOLD.DAT"
+mkdir own-run
+(cd own-run && wine "$exe" myapp gui > ../own.console) || fail "tarvold.exe myapp gui failed with one's own gui"
+[ "$(cat own-run/myapp.C)" = "mine$(printf '\r')" ] || fail "%APPDATA%\\tarvold\\gui was not read: $(cat own.console)"
+wine "$exe" --list | tr -d '\r' > own.list
+grep -q 'share\\tarvold\\gui\\TARVOLD.DAT (hidden: a folder above has gui too)$' own.list ||
+    fail "--list does not mark the shipped gui hidden: $(cat own.list)"
+rm -rf "$appdata_unix/tarvold"
+echo "one's own skeleton in the tarvold folder of %APPDATA% is found first, the shipped one marked hidden"
+
 # Unpacked under a folder of 230 characters, past the old limit of 260 for
 # every skeleton's path, it finds its skeletons all the same and makes the
 # same files.
