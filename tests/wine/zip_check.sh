@@ -66,7 +66,7 @@ mkdir -p "$appdata_unix/tarvold/gui"
 printf 'My own gui\r\n$BEGIN C\r\nmine\r\n$END\r\n' > "$appdata_unix/tarvold/gui/TARVOLD.DAT"
 mkdir own-run
 (cd own-run && wine "$exe" myapp gui > ../own.console) || fail "tarvold.exe myapp gui failed with one's own gui"
-[ "$(cat own-run/myapp.C)" = "mine$(printf '\r')" ] || fail "%APPDATA%\\tarvold\\gui was not read: $(cat own.console)"
+[ "$(cat own-run/myapp.C)" = "mine$(printf '\r')" ] || fail "the gui of %APPDATA% was not read: $(cat own.console)"
 wine "$exe" --list | tr -d '\r' > own.list
 grep -q 'share\\tarvold\\gui\\TARVOLD.DAT (hidden: a folder above has gui too)$' own.list ||
     fail "--list does not mark the shipped gui hidden: $(cat own.list)"
