@@ -15,6 +15,7 @@
 #include "target/output_target.hpp"
 #include "target/windows_name_check.hpp"
 #include "template/begun_files.hpp"
+#include "template/derived_markers.hpp"
 #include "template/line_output.hpp"
 #include "template/segment_switching.hpp"
 #include "template/segment_table.hpp"
@@ -199,9 +200,9 @@ set_up_run(int argc, char** argv)
     }
     std::memcpy(replacement_text, base_path, std::strlen(base_path) + 1);
     build_output_names();
-    // Sized once for the longest line this base path can make: no line is
-    // ever cut, and nothing is allocated per line.
-    output_line.assign(output_line_size(std::strlen(replacement_text)), '\0');
+    // Sized once for the longest line this base path can make, its derived
+    // names included: no line is ever cut, and nothing is allocated per line.
+    output_line.assign(output_line_size(build_derived_names()), '\0');
     return true;
 }
 

@@ -8,6 +8,7 @@ char base_path[ARGUMENT_LIMIT + 1] = "";
 char replacement_text[ARGUMENT_LIMIT + 1] = "";
 char line_buffer[LINE_LIMIT + 1] = "";
 std::size_t line_length = 0;
+bool markers_asked = false;
 bool template_utf16 = false;
 char upper_line[LINE_LIMIT + 1] = "";
 std::vector<char> output_line;
@@ -43,6 +44,7 @@ reset_run_state()
     replacement_text[0] = '\0';
     line_buffer[0] = '\0';
     line_length = 0;
+    markers_asked = false;
     template_utf16 = false;
     upper_line[0] = '\0';
     output_line.clear();

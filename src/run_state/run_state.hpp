@@ -36,6 +36,7 @@ extern char base_path[ARGUMENT_LIMIT + 1];         // first argument as typed; s
 extern char replacement_text[ARGUMENT_LIMIT + 1];  // copy of base_path put in place of each marker; set_up_run
 extern char line_buffer[LINE_LIMIT + 1];           // line, or piece of a line, read last; read_template_line
 extern std::size_t line_length;                    // characters read into line_buffer, NULs included; read_template_line
+extern bool markers_asked;                         // the template asks for the derived names; process_line
 extern bool template_utf16;                        // the template begins with a UTF-16 byte order mark; read_template_line
 extern char upper_line[LINE_LIMIT + 1];            // line_buffer upper-cased for directive recognition; process_line
 extern std::vector<char> output_line;              // line_buffer with its markers replaced; sized by set_up_run

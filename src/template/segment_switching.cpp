@@ -9,6 +9,7 @@
 #include "run_state/messages.hpp"
 #include "run_state/run_state.hpp"
 #include "template/begun_files.hpp"
+#include "template/derived_markers.hpp"
 #include "template/directive.hpp"
 #include "template/line_output.hpp"
 #include "template/output_file_name.hpp"
@@ -215,7 +216,10 @@ pass_plain_lines()
     // time; a dry run counts the lines of an open file one by one, and a
     // check looks at every line.
     const bool writing = platform::is_open(current_output);
-    if (checking() || (run_mode == RunMode::DRY && effect_output_open())) {
+    // In a template that asks for the derived names the lane, which knows
+    // only %%APP, stands aside. The line that asks begins with a dollar
+    // sign, so the lane never takes it.
+    if (checking() || (run_mode == RunMode::DRY && effect_output_open()) || markers_asked) {
         return 0;
     }
     platform::TextWriter* writer = writing ? &current_output : nullptr;
@@ -230,6 +234,9 @@ process_line()
     // never get here: pass_plain_lines takes them first.
     const int row = std::strchr(line_buffer, DIRECTIVE_START) == nullptr ? SEGMENT_COUNT
                                                                          : find_directive_line();
+    if (row == SEGMENT_COUNT && directive_count == 0 && asks_for_derived_names(line_buffer)) {
+        markers_asked = true;
+    }
     if (checking()) {
         check_line(row, segment_open());
     }
@@ -238,7 +245,9 @@ process_line()
         ++directive_count;
     } else if (effect_output_open()) {
         const std::size_t length =
-            substitute_marker(output_line.data(), line_buffer, marker, replacement_text);
+            markers_asked
+                ? substitute_markers(output_line.data(), line_buffer)
+                : substitute_marker(output_line.data(), line_buffer, marker, replacement_text);
         if (run_mode == RunMode::REAL) {
             write_output_line(output_line.data(), length, current_output);
         } else {

@@ -6,6 +6,7 @@
 
 #include "platform/console.hpp"
 #include "run_state/run_state.hpp"
+#include "template/derived_markers.hpp"
 #include "template/directive.hpp"
 #include "template/line_output.hpp"
 #include "template/segment_table.hpp"
@@ -236,6 +237,46 @@ check_directive(const char* line, const char* upper, int row)
     }
 }
 
+// The derived markers: replaced only in a template that asks for them, and
+// in one that does, a word like a marker that is none.
+void
+check_derived_markers(const char* text)
+{
+    if (asks_for_derived_names(text) && directive_count != 0) {
+        warn("%s after the first directive asks for nothing: the line is text", MARKERS_LINE);
+    }
+    for (const char* at = std::strstr(text, "%%"); at != nullptr; at = std::strstr(at + 1, "%%")) {
+        const auto start = static_cast<std::size_t>(at - text);
+        const std::size_t derived = derived_marker_at(at);
+        if (!markers_asked && derived != 0) {
+            warn("%.*s at column %llu is replaced only in a template that asks for the derived "
+                 "names (a line %s before the first segment): it is written as it stands",
+                 static_cast<int>(derived),
+                 at,
+                 column(start),
+                 MARKERS_LINE);
+            continue;
+        }
+        std::size_t word = 2;
+        while (at[word] >= 'A' && at[word] <= 'Z') {
+            ++word;
+        }
+        if (markers_asked && word > 2 && derived == 0 &&
+            std::strncmp(at, marker, MARKER_LENGTH) != 0) {
+            warn("%.*s at column %llu is no marker (the markers are %s, %s, %s, %s and %s): it "
+                 "is written as it stands",
+                 static_cast<int>(word),
+                 at,
+                 column(start),
+                 marker,
+                 derived_markers[0].marker,
+                 derived_markers[1].marker,
+                 derived_markers[2].marker,
+                 derived_markers[3].marker);
+        }
+    }
+}
+
 void
 check_text_line(const char* text, const char* upper, bool open)
 {
@@ -265,6 +306,7 @@ check_text_line(const char* text, const char* upper, bool open)
                  marker);
         }
     }
+    check_derived_markers(text);
     if (!open && check.end_line != 0 && !check.noted && !is_blank(text)) {
         check.noted = true;
         note("text after the $END of line %llu goes into no file, up to the next $BEGIN",

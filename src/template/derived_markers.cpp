@@ -1,0 +1,136 @@
+#include "template/derived_markers.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "run_state/run_state.hpp"
+#include "template/line_output.hpp"
+#include "template/segment_table.hpp"
+
+namespace tarvold {
+
+const DerivedMarker derived_markers[DERIVED_MARKER_COUNT] = {
+    {"%%BASE", "the base name"},
+    {"%%IDENT", "the base name as a C identifier"},
+    {"%%MACRO", "the C identifier in capitals"},
+    {"%%YEAR", "the year"},
+};
+
+namespace {
+
+// The texts the derived markers stand for, in the order of derived_markers.
+char base_name[ARGUMENT_LIMIT + 1];
+char ident_name[ARGUMENT_LIMIT + 2];
+char macro_name[ARGUMENT_LIMIT + 2];
+char year_text[16];
+
+const char* const derived_texts[DERIVED_MARKER_COUNT] = {
+    base_name, ident_name, macro_name, year_text};
+std::size_t derived_lengths[DERIVED_MARKER_COUNT];
+
+bool
+is_identifier_byte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The year of the run: of SOURCE_DATE_EPOCH when it holds a count of
+// seconds, so that a generated project can be reproduced; else of the clock.
+long
+run_year()
+{
+    std::time_t now = std::time(nullptr);
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch != nullptr && *epoch != '\0' &&
+        std::strspn(epoch, "0123456789") == std::strlen(epoch)) {
+        now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    }
+    const std::tm* date = std::gmtime(&now);
+    return date != nullptr ? date->tm_year + 1900L : 1970L;
+}
+
+}  // namespace
+
+bool
+asks_for_derived_names(const char* line)
+{
+    return std::strncmp(line, MARKERS_LINE, std::strlen(MARKERS_LINE)) == 0;
+}
+
+std::size_t
+build_derived_names()
+{
+    // The base name: behind the last separator, or behind a drive.
+    const char* name = base_path;
+    for (const char* at = base_path; *at != '\0'; ++at) {
+        if (*at == '/' || *at == '\\' || (at == base_path + 1 && *at == ':')) {
+            name = at + 1;
+        }
+    }
+    std::strcpy(base_name, name);
+    std::size_t length = 0;
+    if (base_name[0] >= '0' && base_name[0] <= '9') {
+        ident_name[length++] = '_';
+    }
+    for (const char* c = base_name; *c != '\0'; ++c) {
+        ident_name[length++] = is_identifier_byte(*c) ? *c : '_';
+    }
+    ident_name[length] = '\0';
+    upper_case_copy(macro_name, ident_name);
+    std::snprintf(year_text, sizeof year_text, "%04ld", run_year());
+    std::size_t longest = std::strlen(replacement_text);
+    for (std::size_t i = 0; i < DERIVED_MARKER_COUNT; ++i) {
+        derived_lengths[i] = std::strlen(derived_texts[i]);
+        longest = derived_lengths[i] > longest ? derived_lengths[i] : longest;
+    }
+    return longest;
+}
+
+std::size_t
+derived_marker_at(const char* text)
+{
+    for (const DerivedMarker& derived : derived_markers) {
+        const std::size_t length = std::strlen(derived.marker);
+        if (std::strncmp(text, derived.marker, length) == 0) {
+            return length;
+        }
+    }
+    return 0;
+}
+
+std::size_t
+substitute_markers(char* output, const char* source)
+{
+    char* writing = output;
+    const std::size_t replacement_length = std::strlen(replacement_text);
+    for (const char* at = source; *at != '\0';) {
+        if (at[0] == '%' && at[1] == '%') {
+            if (std::strncmp(at, marker, MARKER_LENGTH) == 0) {
+                std::memcpy(writing, replacement_text, replacement_length);
+                writing += replacement_length;
+                at += MARKER_LENGTH;
+                continue;
+            }
+            bool replaced = false;
+            for (std::size_t i = 0; i < DERIVED_MARKER_COUNT && !replaced; ++i) {
+                const std::size_t length = std::strlen(derived_markers[i].marker);
+                if (std::strncmp(at, derived_markers[i].marker, length) == 0) {
+                    std::memcpy(writing, derived_texts[i], derived_lengths[i]);
+                    writing += derived_lengths[i];
+                    at += length;
+                    replaced = true;
+                }
+            }
+            if (replaced) {
+                continue;
+            }
+        }
+        *writing++ = *at++;
+    }
+    *writing = '\0';
+    return static_cast<std::size_t>(writing - output);
+}
+
+}  // namespace tarvold

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+
+// The derived names, for templates that ask for them with a line that
+// begins with MARKERS_LINE before their first segment. In such a template
+// these markers are replaced besides %%APP (the base path as typed):
+//   %%BASE   the base name: the base path without drive and directories
+//   %%IDENT  the base name as a C identifier: each byte that is no ASCII
+//            letter, digit or underscore becomes _, a leading digit gets a _
+//   %%MACRO  that identifier in capitals
+//   %%YEAR   the year of the run's date (of SOURCE_DATE_EPOCH when set)
+// Each is at least five characters and none holds %%APP, so that a line of
+// LINE_LIMIT characters holds at most LINE_LIMIT / 5 markers of any kind.
+// A template without the line is read exactly as before.
+namespace tarvold {
+
+// The line that asks, at its start: "$MARKERS %%BASE %%IDENT %%MACRO %%YEAR"
+// (what follows is a comment). It begins with a dollar sign, as directives
+// do, so that the lines that are only copied never hide it, and holds no
+// directive text.
+constexpr const char* MARKERS_LINE = "$MARKERS";
+
+constexpr std::size_t DERIVED_MARKER_COUNT = 4;
+
+struct DerivedMarker {
+    const char* marker;   // "%%BASE"
+    const char* meaning;  // for --check and the docs
+};
+
+extern const DerivedMarker derived_markers[DERIVED_MARKER_COUNT];
+
+// Whether `line` (a line of the template as read) asks for the derived names.
+bool asks_for_derived_names(const char* line);
+
+// Fills the derived names from base_path, and the year from
+// SOURCE_DATE_EPOCH or the clock. Gives the length of the longest text that
+// any marker stands for, for the size of output_line.
+std::size_t build_derived_names();
+
+// Builds `output` from `source` with every marker, %%APP and the derived
+// ones, replaced, leftmost first, never overlapping, the replacements never
+// searched again. Gives the length of the text built.
+std::size_t substitute_markers(char* output, const char* source);
+
+// The length of the derived marker that `text` begins with, or 0.
+std::size_t derived_marker_at(const char* text);
+
+}  // namespace tarvold

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "run_state_fixture.hpp"
+#include "template/derived_markers.hpp"
+#include "template/line_output.hpp"
+
+namespace tarvold {
+namespace {
+
+using DerivedMarkers = RunStateTest;
+
+// What each derived marker stands for, by base path.
+TEST_F(DerivedMarkers, NamesThatFitEveryBasePath)
+{
+    const std::string long_name(129, 'n');
+    const struct {
+        std::string base_path;
+        std::string expected;  // %%BASE|%%IDENT|%%MACRO|%%APP
+    } cases[] = {
+        {"myapp", "myapp|myapp|MYAPP|myapp"},
+        {"work\\myapp", "myapp|myapp|MYAPP|work\\myapp"},
+        {"sub/myapp", "myapp|myapp|MYAPP|sub/myapp"},
+        {"C:myapp", "myapp|myapp|MYAPP|C:myapp"},
+        {"my-app", "my-app|my_app|MY_APP|my-app"},
+        {"9lives", "9lives|_9lives|_9LIVES|9lives"},
+        {"caf\xC3\xA9", "caf\xC3\xA9|caf__|CAF__|caf\xC3\xA9"},
+        {long_name, long_name + "|" + long_name + "|" + std::string(129, 'N') + "|" + long_name},
+    };
+    ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.base_path);
+        std::strcpy(base_path, test.base_path.c_str());
+        std::strcpy(replacement_text, base_path);
+        const std::size_t longest = build_derived_names();
+        std::vector<char> output(output_line_size(longest));
+        substitute_markers(output.data(), "%%BASE|%%IDENT|%%MACRO|%%APP");
+        EXPECT_EQ(std::string(output.data()), test.expected);
+        substitute_markers(output.data(), "(C) %%YEAR");
+        EXPECT_EQ(std::string(output.data()), "(C) 2023");
+    }
+    ::unsetenv("SOURCE_DATE_EPOCH");
+}
+
+// Markers are found leftmost first and never overlap; what they stand for
+// is never searched again; a line of 51 markers fits output_line.
+TEST_F(DerivedMarkers, ReplacedLeftToRightOnce)
+{
+    std::strcpy(base_path, "%%BASE");
+    std::strcpy(replacement_text, base_path);
+    const std::size_t longest = build_derived_names();
+    std::vector<char> output(output_line_size(longest));
+    substitute_markers(output.data(), "%%%BASE%%APPLE%%BAS%%IDENTITY");
+    EXPECT_EQ(std::string(output.data()), "%%%BASE%%BASELE%%BAS__BASEITY");
+    std::string full;
+    for (int i = 0; i < 51; ++i) {
+        full += "%%IDENT";
+    }
+    full.resize(LINE_LIMIT);
+    std::strcpy(base_path, std::string(ARGUMENT_LIMIT, '9').c_str());
+    std::strcpy(replacement_text, base_path);
+    std::vector<char> big(output_line_size(build_derived_names()));
+    const std::size_t length = substitute_markers(big.data(), full.c_str());
+    EXPECT_LT(length, big.size());
+}
+
+}  // namespace
+}  // namespace tarvold
