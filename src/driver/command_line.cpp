@@ -130,7 +130,9 @@ read_command_line(int argc, char** argv, bool dos_switches)
         } else if (action == nullptr) {
             action = given[kind];
             action_at = position[kind];
-            asked = option.kind == OptionKind::LIST ? Action::LIST : Action::CHECK;
+            asked = option.kind == OptionKind::LIST    ? Action::LIST
+                    : option.kind == OptionKind::CHECK ? Action::CHECK
+                                                       : Action::MAKE_SKELETON;
         } else {
             // Two actions: named in the order typed.
             const bool later = position[kind] > action_at;

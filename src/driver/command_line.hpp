@@ -12,13 +12,14 @@ enum class Refusal {
 
 // What the command line asks for.
 enum class Action {
-    RUN,      // a run: base path and template name in the operands
-    USAGE,    // no operand and no option: the usage screen of a run without options
-    HELP,     // -h, --help, -? or /?: the usage screen and the options
-    VERSION,  // --version
-    LIST,     // --list
-    CHECK,    // --check [TEMPLATE]...
-    REFUSED,  // an unknown option, or options that do not go together
+    RUN,            // a run: base path and template name in the operands
+    USAGE,          // no operand and no option: the usage screen of a run without options
+    HELP,           // -h, --help, -? or /?: the usage screen and the options
+    VERSION,        // --version
+    LIST,           // --list
+    CHECK,          // --check [TEMPLATE]...
+    MAKE_SKELETON,  // --make-skeleton BASE [TEMPLATE]
+    REFUSED,        // an unknown option, or options that do not go together
 };
 
 // The command line read. Options stand anywhere, as GNU tools take them:

@@ -65,7 +65,12 @@ print_options()
                 }
             }
             std::strcat(spellings, option.operands);
-            console_print("  %-24s %s\n", spellings, option.help);
+            // A long first column puts the help on a line of its own.
+            if (std::strlen(spellings) > 24) {
+                console_print("  %s\n  %-24s %s\n", spellings, "", option.help);
+            } else {
+                console_print("  %-24s %s\n", spellings, option.help);
+            }
         }
     }
     console_print("\ntemplatefn may name a skeleton of --list, such as gui.\n");

@@ -14,6 +14,8 @@ const OptionSpec option_table[OPTION_COUNT] = {
      "list the skeletons that the program finds"},
     {OptionKind::CHECK, {"--check"}, " [templatefn]...", false,
      "warn of each template's traps; write nothing"},
+    {OptionKind::MAKE_SKELETON, {"--make-skeleton"}, " basefn [templatefn]", false,
+     "make a template from the files of the program basefn"},
     {OptionKind::DRY_RUN, {"--dry-run"}, "", true,
      "say what the run would do; create, empty or write nothing"},
     {OptionKind::NO_CLOBBER, {"--no-clobber"}, "", true,

@@ -5,7 +5,7 @@
 namespace tarvold {
 
 // What an option asks for.
-enum class OptionKind { HELP, VERSION, LIST, CHECK, DRY_RUN, NO_CLOBBER };
+enum class OptionKind { HELP, VERSION, LIST, CHECK, MAKE_SKELETON, DRY_RUN, NO_CLOBBER };
 
 // One option: how it is spelt, what it takes, whether it goes with a run
 // (and with the other options of a run) or alone, and its line of --help.
@@ -19,7 +19,7 @@ struct OptionSpec {
     const char* help;          // what it does, for --help
 };
 
-constexpr std::size_t OPTION_COUNT = 6;
+constexpr std::size_t OPTION_COUNT = 7;
 extern const OptionSpec option_table[OPTION_COUNT];
 
 // The option spelt exactly `argument`, or nullptr.

@@ -4,6 +4,7 @@
 
 #include "driver/command_line.hpp"
 #include "driver/console_texts.hpp"
+#include "driver/make_skeleton.hpp"
 #include "driver/skeletons.hpp"
 #include "platform/console.hpp"
 #include "platform/host.hpp"
@@ -50,25 +51,6 @@ finish_run(int status)
     platform::close_text_output(current_output);
     platform::close_text_input(template_file);
     return platform::console_flush() ? status : 1;
-}
-
-// Reads the template to its end, or to a check's warning limit, handing
-// each line to process_line: the same loop for a run, a dry run and a check.
-void
-read_template_lines()
-{
-    for (;;) {
-        // Lines that need nothing but copying go through many at a time.
-        line_number += pass_plain_lines();
-        if (run_mode == RunMode::CHECK && check_stopped()) {
-            break;
-        }
-        if (!read_template_line()) {
-            break;
-        }
-        process_line();
-        ++line_number;
-    }
 }
 
 // Opens template_name into template_file; on failure prints the error and,
@@ -185,6 +167,23 @@ select_template_name(const char* argument)
     return check_windows_name(template_name);
 }
 
+void
+read_template_lines()
+{
+    for (;;) {
+        // Lines that need nothing but copying go through many at a time.
+        line_number += pass_plain_lines();
+        if (run_mode == RunMode::CHECK && check_stopped()) {
+            break;
+        }
+        if (!read_template_line()) {
+            break;
+        }
+        process_line();
+        ++line_number;
+    }
+}
+
 bool
 set_up_run(int argc, char** argv)
 {
@@ -237,6 +236,8 @@ main_entry(int argc, char** argv)
         return finish_run(0);
     case Action::CHECK:
         return check_run(operand_count, argv + 1);
+    case Action::MAKE_SKELETON:
+        return finish_run(make_skeleton_run(operand_count, argv + 1));
     default:
         break;
     }

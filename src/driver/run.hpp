@@ -18,6 +18,11 @@ bool set_up_run(int argc, char** argv);
 // template_file to none. Gives false when the name is too long.
 bool select_template_name(const char* argument);
 
+// Reads template_file to its end, or to a check's warning limit, handing
+// each line to process_line: the one loop of a run, a dry run, a check and
+// the comparison of a made skeleton.
+void read_template_lines();
+
 // Reads the next line of template_file into line_buffer. Gives false when
 // nothing more can be read; line_buffer is then left as it was.
 bool read_template_line();

@@ -78,6 +78,11 @@ WriteOutcome host_predict_open_for_writing(const char* native);
 // new entries: every component, and the whole, within the host's bounds.
 bool host_name_fits(const char* native);
 
+// Calls visit(name, context) for each regular file in the folder `native`,
+// in the order the host gives them.
+void
+host_each_file(const char* native, void (*visit)(const char* name, void* context), void* context);
+
 // Whether `native` is a folder, or a link to one.
 bool host_is_folder(const char* native);
 

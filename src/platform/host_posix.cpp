@@ -274,8 +274,14 @@ host_is_folder(const char* native)
     return stat(native, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+namespace {
+
+// Calls visit for each entry of `native` whose kind `wanted` accepts.
 void
-host_each_folder(const char* native, void (*visit)(const char* name, void* context), void* context)
+each_entry(const char* native,
+           bool (*wanted)(mode_t),
+           void (*visit)(const char* name, void* context),
+           void* context)
 {
     DIR* folder = opendir(native);
     if (folder == nullptr) {
@@ -291,12 +297,38 @@ host_each_folder(const char* native, void (*visit)(const char* name, void* conte
         struct stat status {};
         if (length < sizeof full) {
             std::snprintf(full, sizeof full, "%s/%s", native, entry->d_name);
-            if (stat(full, &status) == 0 && S_ISDIR(status.st_mode)) {
+            if (stat(full, &status) == 0 && wanted(status.st_mode)) {
                 visit(entry->d_name, context);
             }
         }
     }
     closedir(folder);
+}
+
+bool
+is_folder_mode(mode_t mode)
+{
+    return S_ISDIR(mode);
+}
+
+bool
+is_file_mode(mode_t mode)
+{
+    return S_ISREG(mode);
+}
+
+}  // namespace
+
+void
+host_each_folder(const char* native, void (*visit)(const char* name, void* context), void* context)
+{
+    each_entry(native, is_folder_mode, visit, context);
+}
+
+void
+host_each_file(const char* native, void (*visit)(const char* name, void* context), void* context)
+{
+    each_entry(native, is_file_mode, visit, context);
 }
 
 bool

@@ -333,8 +333,14 @@ host_is_folder(const char* native)
     return is_directory(native);
 }
 
+namespace {
+
+// Calls visit for each entry of `native` that is a folder, or that is not.
 void
-host_each_folder(const char* native, void (*visit)(const char* name, void* context), void* context)
+each_entry(const char* native,
+           bool folders,
+           void (*visit)(const char* name, void* context),
+           void* context)
 {
     static char pattern[NAME_LIMIT + 3];
     if (std::strlen(native) + 2 >= sizeof pattern) {
@@ -354,13 +360,27 @@ host_each_folder(const char* native, void (*visit)(const char* name, void* conte
     do {
         const bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         char name[MAX_PATH * 4];
-        if (folder && std::wcscmp(found.cFileName, L".") != 0 &&
+        if (folder == folders && std::wcscmp(found.cFileName, L".") != 0 &&
             std::wcscmp(found.cFileName, L"..") != 0 &&
             to_utf8(found.cFileName, name, sizeof name)) {
             visit(name, context);
         }
     } while (FindNextFileW(search, &found));
     FindClose(search);
+}
+
+}  // namespace
+
+void
+host_each_folder(const char* native, void (*visit)(const char* name, void* context), void* context)
+{
+    each_entry(native, true, visit, context);
+}
+
+void
+host_each_file(const char* native, void (*visit)(const char* name, void* context), void* context)
+{
+    each_entry(native, false, visit, context);
 }
 
 bool

@@ -90,6 +90,14 @@ open_text_input(TextReader& reader, const char* name)
     return true;
 }
 
+void
+open_text_input_stream(TextReader& reader, std::FILE* stream)
+{
+    close_text_input(reader);
+    reader.stream = stream;
+    std::setvbuf(reader.stream, nullptr, _IONBF, 0);
+}
+
 std::size_t
 read_text_line(TextReader& reader, char* line, std::size_t limit)
 {

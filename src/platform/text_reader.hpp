@@ -27,6 +27,10 @@ struct TextReader {
 // A directory is a file that cannot be opened. Gives false when it fails.
 bool open_text_input(TextReader& reader, const char* name);
 
+// Takes the open stream `stream`, at its start, to read as text; the reader
+// closes it.
+void open_text_input_stream(TextReader& reader, std::FILE* stream);
+
 // Reads the next line into `line`: characters up to and including the next
 // line end, but never more than `limit`, followed by a zero byte. Gives the
 // number of characters stored; 0, with `line` left as it was, when nothing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/file_probe.hpp"
 
@@ -34,14 +35,20 @@ OutputOutcome effect_open_output(const char* file_name, bool made_by_the_run);
 // Whether an output file is open (or predicted open).
 bool effect_output_open();
 
-// What a dry run or a check does in place of writing the `length` bytes of
-// `text` to the open output: a dry run counts the lines the file would hold
-// (segment_line_ends, segment_line_open); a check nothing. A run writes
-// with write_output_line.
+// What a dry run, a check or a VERIFY run does in place of writing the
+// `length` bytes of `text` to the open output: a dry run counts the lines
+// the file would hold (segment_line_ends, segment_line_open); a VERIFY run
+// compares them with the existing file, read as text; a check does nothing.
+// A run writes with write_output_line.
 void effect_predict_line(const char* text, std::size_t length);
 
 // Closes the open output. Gives false when a write to it, or the close,
 // failed.
 bool effect_close_output();
+
+// The first difference a VERIFY run met between what it would write and
+// the file that exists: its name and line (from 1), or false when it met
+// none.
+bool verify_difference(const char*& file_name, std::uint64_t& line);
 
 }  // namespace tarvold

@@ -61,6 +61,34 @@ inline constexpr char DRY_EMPTIED[] =
     "Dry run: %.*s exists and would be emptied, then get %llu line%s\n";
 inline constexpr char DRY_DONE[] = "Dry run: nothing was created, emptied, written or deleted.\n";
 
+// --make-skeleton.
+inline constexpr char MAKE_REFUSED[] = "Error: %s:%llu: %s\n";
+inline constexpr char MAKE_NUL[] = "a NUL byte: this is no text; put binary data, such as an icon, "
+                                   "into the resource script as data";
+inline constexpr char MAKE_CONTROL_BYTE[] =
+    "the control byte %s: this is no text; put binary data, such as an icon, into the resource "
+    "script as data";
+inline constexpr char MAKE_CTRL_Z[] = "a Ctrl-Z, which would end the template";
+inline constexpr char MAKE_LONE_CR[] =
+    "a carriage return without a line feed, which no template gives back";
+inline constexpr char MAKE_DIRECTIVE[] =
+    "the line holds the directive text %s, which a template takes as a directive";
+inline constexpr char MAKE_MARKER[] =
+    "the line holds the marker %s itself, which a template replaces";
+inline constexpr char MAKE_LONG_LINE[] = "a line longer than 16384 bytes";
+inline constexpr char MAKE_OPEN_END[] =
+    "its last line has no line end, which only the template's last file may lack";
+inline constexpr char MAKE_NOT_SAME[] = "the template made does not give this line back (a marker "
+                                        "cut at the edge of a 255-character piece)";
+inline constexpr char MAKE_NO_FILES[] =
+    "Error: no file of %s was found: none of .C, .H, .RC, .DEF, the make file, or another "
+    "extension of one to three letters or digits\n";
+inline constexpr char MAKE_NO_SCRATCH[] = "Error: no scratch file could be made for the template\n";
+inline constexpr char MAKE_OUTPUT_EXISTS[] =
+    "Error: %s exists; --make-skeleton writes only a new file\n";
+inline constexpr char MAKE_CANNOT_WRITE[] = "Error: couldn't write %s!\n";
+inline constexpr char MAKE_WRITTEN[] = "Template written: %s, from %llu file%s\n";
+
 // The command line.
 inline constexpr char UNKNOWN_OPTION[] =
     "Error: unknown option %s; tarvold --help lists the options\n";

@@ -25,9 +25,11 @@ static_assert(ARGUMENT_LIMIT + 4 + 2 * 20 + 16 + 80 <= platform::MESSAGE_LIMIT,
               "the longest message fits the console's buffer");
 
 // What a run does at each effect: makes the files (a run), predicts them
-// and touches nothing (--dry-run), or warns of the template's traps and
-// makes no file (--check). All three read and switch segments alike.
-enum class RunMode { REAL, DRY, CHECK };
+// and touches nothing (--dry-run), warns of the template's traps and makes
+// no file (--check), or compares what it would write with the files that
+// exist (--make-skeleton, of the template it made). All read and switch
+// segments alike.
+enum class RunMode { REAL, DRY, CHECK, VERIFY };
 
 // clang-format off
 extern char template_name[ARGUMENT_LIMIT + 1];     // template data file's name as typed; set_up_run

@@ -28,6 +28,14 @@ checking()
     return run_mode == RunMode::CHECK;
 }
 
+// A check, and the comparison of a made template, print none of the run's
+// messages.
+bool
+quiet()
+{
+    return run_mode == RunMode::CHECK || run_mode == RunMode::VERIFY;
+}
+
 void
 report_write_failure(bool written, int row)
 {
@@ -97,8 +105,8 @@ begin_segment(int row)
     if (outcome != OutputOutcome::FAILED && run_mode != RunMode::REAL) {
         note_begun_file(code, checking() ? check_line_number() : line_number);
     }
-    if (checking()) {
-        segment_begun_line = check_line_number();
+    if (quiet()) {
+        segment_begun_line = checking() ? check_line_number() : line_number;
         return;
     }
     console_print(text::OPENING, segment_table[row].output_name);
@@ -112,8 +120,10 @@ void
 begin_named_segment(int index)
 {
     if (segment_open()) {
-        if (checking()) {
-            check_begin_while_open(index, segment_begun_line);
+        if (quiet()) {
+            if (checking()) {
+                check_begin_while_open(index, segment_begun_line);
+            }
             effect_close_output();
         } else {
             const bool kept = segment_kept;
@@ -141,7 +151,7 @@ begin_user_segment()
     if (!take_user_extension(upper_line, user_extension)) {
         if (checking()) {
             check_illegal_directive();
-        } else {
+        } else if (!quiet()) {
             console_print(text::ILLEGAL_DIRECTIVE, static_cast<unsigned long long>(line_number));
         }
         return;
@@ -183,7 +193,7 @@ end_segment()
         return;
     }
     const bool written = effect_close_output();
-    if (checking()) {
+    if (quiet()) {
         return;
     }
     console_print(text::CLOSING, segment_table[current_segment].output_name);
@@ -201,7 +211,7 @@ handle_directive(int index)
             end_segment();
         } else if (checking()) {
             check_end_without_begin();
-        } else {
+        } else if (!quiet()) {
             console_print(text::END_WITHOUT_BEGIN, static_cast<unsigned long long>(line_number));
         }
     } else {
@@ -219,7 +229,7 @@ pass_plain_lines()
     // In a template that asks for the derived names the lane, which knows
     // only %%APP, stands aside. The line that asks begins with a dollar
     // sign, so the lane never takes it.
-    if (checking() || (run_mode == RunMode::DRY && effect_output_open()) || markers_asked) {
+    if (quiet() || (run_mode == RunMode::DRY && effect_output_open()) || markers_asked) {
         return 0;
     }
     platform::TextWriter* writer = writing ? &current_output : nullptr;

@@ -61,7 +61,7 @@ expect_name() {
 
 expect "tarvold --dr" "--dry-run"
 expect "tarvold --n" "--no-clobber"
-expect "tarvold --" "--help --version --list --check --dry-run --no-clobber --"
+expect "tarvold --" "--help --version --list --check --make-skeleton --dry-run --no-clobber --"
 expect "tarvold --dry-run --" "--no-clobber --"
 expect "tarvold --dry-run --dry" ""
 expect "tarvold --check -" "--"

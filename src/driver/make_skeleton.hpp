@@ -1,0 +1,18 @@
+#pragma once
+
+namespace tarvold {
+
+// --make-skeleton BASE [TEMPLATE]: makes a template from the files of the
+// finished program BASE (BASE.C, .H, .RC, .DEF, the make file BASE, and
+// every other BASE.EXT of one to three letters or digits), one segment a
+// file, every occurrence of the base path replaced by %%APP. It refuses,
+// naming FILE:LINE, what a template cannot carry (a directive text, the
+// marker itself, a NUL, a Ctrl-Z, a lone CR, a control byte). Before it
+// writes, it runs the template through the run's own reading and segment
+// switching against the files themselves (RunMode VERIFY): each must come
+// back the same, line ends as CR LF. Writes to standard output, or to the
+// new file TEMPLATE. `operands` are argv[1] on, `count` of them. Gives the
+// exit status.
+int make_skeleton_run(int count, char** operands);
+
+}  // namespace tarvold

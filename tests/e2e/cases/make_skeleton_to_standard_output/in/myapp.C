@@ -1,0 +1,2 @@
+#include "myapp.H"
+int main(void) { return myapp_run(); }

@@ -1,0 +1,118 @@
+#!/bin/bash
+# --make-skeleton as users meet it:
+# - every shipped skeleton, generated with a base path, made back into a
+#   template and generated again, gives the same files;
+# - so do random programs: a handful of files of random text lines, the
+#   base path among them;
+# - each thing a template cannot carry is refused, naming FILE:LINE, with
+#   status 1 and nothing written: one row a refusal.
+#
+#   make_skeleton.sh TARVOLD SOURCE_DIR
+set -euo pipefail
+tarvold=$1
+source=$(cd "$2" && pwd)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvold-make-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# round_trip FOLDER BASE: FOLDER holds the files of BASE; its template is
+# made, then run in a fresh folder: the files must come back, CR LF ends.
+round_trip() {
+    local folder=$1 base=$2 again
+    (cd "$folder" && "$tarvold" --make-skeleton "$base" ../made.DAT > /dev/null) ||
+        fail "--make-skeleton $base in $folder: $(cd "$folder" && "$tarvold" --make-skeleton "$base" 2>&1 | tail -n 1)"
+    again=$(mktemp -d "$scratch/again-XXXXXX")
+    (cd "$again" && "$tarvold" "$base" ../made.DAT > /dev/null) || fail "the made template of $folder did not run"
+    local file
+    for file in "$folder"/*; do
+        # Each line end as CR LF; a last line without one stays so.
+        sed 's/\r*$/\r/' "$file" > "$scratch/expected"
+        if [ -s "$file" ] && [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" != '\n' ]; then
+            head -c -1 "$scratch/expected" > "$scratch/expected.cut"
+            mv "$scratch/expected.cut" "$scratch/expected"
+        fi
+        cmp -s "$scratch/expected" "$again/$(basename "$file")" || fail "$file did not come back the same"
+    done
+    [ "$(ls "$folder" | wc -l)" -eq "$(ls "$again" | wc -l)" ] || fail "$folder: other files came back"
+    rm -rf "$again" "$scratch/made.DAT"
+}
+
+for skeleton in "$source"/samples/*/; do
+    name=$(basename "$skeleton")
+    rm -rf "$scratch/program"
+    mkdir "$scratch/program"
+    (cd "$scratch/program" && "$tarvold" myapp "$skeleton/TARVOLD.DAT" > /dev/null)
+    round_trip "$scratch/program" myapp
+    echo "the $name skeleton comes back the same through --make-skeleton"
+done
+
+# Random programs: lines of printable bytes, blanks and tabs, the base name
+# and a dollar sign among them, LF or CR LF ends, one file without a last
+# line end.
+compared=0
+for seed in $(seq 1 25); do
+    rm -rf "$scratch/program"
+    mkdir "$scratch/program"
+    awk -v seed="$seed" -v folder="$scratch/program" 'BEGIN {
+        srand(seed)
+        split("C H RC DEF TXT A1", extensions, " ")
+        files = 2 + int(rand() * 4)
+        for (f = 1; f <= files; f++) {
+            name = folder "/prog." extensions[f]
+            if (f == files) name = folder "/prog"
+            lines = int(rand() * 30)
+            for (l = 1; l <= lines; l++) {
+                text = ""
+                words = int(rand() * 12)
+                for (w = 0; w < words; w++) {
+                    r = rand()
+                    if (r < 0.15) text = text "prog"
+                    else if (r < 0.2) text = text "$(CC) x"
+                    else if (r < 0.25) text = text "\t"
+                    else {
+                        n = 1 + int(rand() * 8)
+                        for (c = 0; c < n; c++) text = text sprintf("%c", 33 + int(rand() * 93))
+                    }
+                    text = text " "
+                }
+                if (l == lines && f == 1) printf "%s", text > name
+                else printf "%s%s\n", text, (rand() < 0.5 ? "\r" : "") > name
+            }
+            close(name)
+        }
+    }'
+    # A line that reads as a directive or holds the marker is refused, as
+    # the table below shows; such a random program is left out.
+    if grep -qiE '\$BEGIN |\$END|%%APP' "$scratch/program"/* 2> /dev/null; then
+        continue
+    fi
+    round_trip "$scratch/program" prog
+    compared=$((compared + 1))
+done
+[ "$compared" -ge 10 ] || fail "only $compared random programs were compared"
+echo "$compared random programs come back the same"
+
+# The refusals: a file's bytes, and the error line expected.
+refused() {
+    local bytes=$1 want=$2
+    rm -rf "$scratch/refused"
+    mkdir "$scratch/refused"
+    printf "$bytes" > "$scratch/refused/app.C"
+    local status=0
+    (cd "$scratch/refused" && "$tarvold" --make-skeleton app out.DAT > ../console) || status=$?
+    [ "$status" -eq 1 ] || fail "app.C holding '$bytes': status $status"
+    [ "$(tr -d '\r' < "$scratch/console")" = "$want" ] ||
+        fail "app.C holding '$bytes': $(cat "$scratch/console"), expected $want"
+    [ ! -e "$scratch/refused/out.DAT" ] || fail "a refused template was written"
+}
+long=$(printf 'x%.0s' $(seq 1 252))
+refused 'int x;\r\n/* $END */\r\n' "Error: app.C:2: the line holds the directive text \$END, which a template takes as a directive"
+refused 'x\n$begin c\n' "Error: app.C:2: the line holds the directive text \$BEGIN C, which a template takes as a directive"
+refused 'char *m = "%%%%APP";\n' "Error: app.C:1: the line holds the marker %%APP itself, which a template replaces"
+refused 'a\nb\0c\n' "Error: app.C:2: a NUL byte: this is no text; put binary data, such as an icon, into the resource script as data"
+refused 'a\x1ab\n' "Error: app.C:1: a Ctrl-Z, which would end the template"
+refused 'a\rb\n' "Error: app.C:1: a carriage return without a line feed, which no template gives back"
+refused 'a\x01b\n' "Error: app.C:1: the control byte 01: this is no text; put binary data, such as an icon, into the resource script as data"
+refused "${long}app\n" "Error: app.C:1: the template made does not give this line back (a marker cut at the edge of a 255-character piece)"
+echo "each thing a template cannot carry is refused, naming the file and the line"
+echo "PASS: --make-skeleton"
