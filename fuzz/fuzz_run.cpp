@@ -9,6 +9,12 @@
 // folders of its own: as a dry run and as a run. The dry run must leave its
 // folder as it was, end with the run's status, and name as created exactly
 // the files and the subdirectory the run makes; else the target aborts.
+//
+// An input whose first line is "--make-skeleton" is a program instead: the
+// bytes after it, cut at each byte 1E, are its files p.C, p.H, p.RC, p.DEF,
+// the make file p and p.TXT. When --make-skeleton makes a template of them,
+// a run of that template must give every file back, each line end as
+// CR LF; else the target aborts.
 #include <unistd.h>
 
 #include <cstddef>
@@ -144,6 +150,69 @@ compare_dry_run(const std::vector<std::string>& run, const std::string& template
     }
 }
 
+// The bytes of a file as a run writes its lines: each line end CR LF, a
+// last line without one kept so.
+std::string
+as_written(const std::string& bytes)
+{
+    std::string written;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            continue;
+        }
+        if (bytes[i] == '\n') {
+            written += '\r';
+        }
+        written += bytes[i];
+    }
+    return written;
+}
+
+std::string
+file_bytes(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Makes a template of the program in `bytes` and runs it: every file must
+// come back.
+void
+round_trip_program(const char* bytes, std::size_t size)
+{
+    const char* const extensions[] = {".C", ".H", ".RC", ".DEF", "", ".TXT"};
+    std::vector<std::string> files;
+    std::error_code error;
+    std::filesystem::create_directory("program", error);
+    std::size_t at = 0;
+    for (const char* extension : extensions) {
+        if (at > size) {
+            break;
+        }
+        const void* cut = std::memchr(bytes + at, 0x1E, size - at);
+        const std::size_t end =
+            cut == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(cut) - bytes);
+        std::ofstream(std::string("program/p") + extension, std::ios::binary)
+            .write(bytes + at, static_cast<std::streamsize>(end - at));
+        files.push_back(std::string("p") + extension);
+        at = end + 1;
+    }
+    const int made =
+        run_in("program", {"--make-skeleton", "p", "../made.DAT"}, "", "../make-console");
+    if (made != 0) {
+        return;
+    }
+    run_in("again", {"p", "../made.DAT"}, "", "../again-console");
+    for (const std::string& file : files) {
+        if (as_written(file_bytes("program/" + file)) != file_bytes("again/" + file)) {
+            std::fprintf(stderr, "%s did not come back from its skeleton\n", file.c_str());
+            std::abort();
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int
@@ -171,6 +240,11 @@ LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
         return 0;
     }
     const auto line_length = static_cast<std::size_t>(static_cast<const char*>(line_end) - bytes);
+    if (std::string(bytes, line_length) == "--make-skeleton") {
+        empty_scratch();
+        round_trip_program(bytes + line_length + 1, size - line_length - 1);
+        return 0;
+    }
     std::string arguments[ARGUMENTS_LIMIT];
     std::size_t count = 0;
     for (std::size_t at = 0; at <= line_length && count < ARGUMENTS_LIMIT; ++count) {

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Builds the seed corpus from the end-to-end cases: for each case that has a
 # template TARVOLD.DAT, its first run's arguments joined by tabs (myapp when
-# it has none), a line feed, then the template's bytes; and the options of
-# a run and of --check over two templates, one of them full of traps.
+# it has none), a line feed, then the template's bytes; the options of a run
+# and of --check over two templates, one of them full of traps; and
+# programs for --make-skeleton (the files of two skeletons' runs, made by
+# the program $TARVOLD when it is set, and a small one).
 #
 #   make_corpus.sh CASES_DIR CORPUS_DIR
 set -eu
@@ -31,3 +33,18 @@ for template in "$cases/every_segment_kind/in/TARVOLD.DAT" "$cases/check_finds_e
         { printf '%s\n' "$line"; cat "$template"; } > "$corpus/options-$n"
     done
 done
+# Programs for --make-skeleton: the files of a skeleton's run, cut by 1E.
+rs=$(printf '\036')
+for skeleton in console dll; do
+    program=$(mktemp -d)
+    (cd "$program" && "${TARVOLD:-true}" p "$cases/../../../samples/$skeleton/TARVOLD.DAT" > /dev/null 2>&1) || true
+    {
+        printf -- '--make-skeleton\n'
+        for extension in .C .H .RC .DEF "" .TXT; do
+            [ -f "$program/p$extension" ] && cat "$program/p$extension"
+            printf '%s' "$rs"
+        done
+    } > "$corpus/make-skeleton-$skeleton"
+    rm -rf "$program"
+done
+printf -- '--make-skeleton\nint p_start(void);\r\n/* p */\n%s#define P 1\n%sp.EXE: p.C\n\t$(CC) p.C\n' "$rs" "$rs" > "$corpus/make-skeleton-small"
