@@ -18,7 +18,8 @@
 //                               only report: --version, --list, --check)
 //             slow: REASON      skipped (exit status 77) when a command is
 //                               put before the program (valgrind, wine) or
-//                               E2E_SKIP_SLOW is set (the sanitizer builds)
+//                               E2E_SKIP_SLOW is set (the sanitizer and
+//                               clang builds: the suite of the README runs it)
 //   args    the arguments, each ended by a line feed (absent: none); a line
 //           "----" ends one run's arguments and begins the next run's, and
 //           every run must give the same result
