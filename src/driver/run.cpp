@@ -148,6 +148,76 @@ check_run(int count, char** names)
     return finish_run(failed ? 1 : 0);
 }
 
+// The actions that print no banner, for people and scripts alike (shell
+// completion, editors): the version, the skeletons, the check, a made
+// skeleton.
+bool
+is_report(Action action)
+{
+    return action == Action::VERSION || action == Action::LIST || action == Action::CHECK ||
+           action == Action::MAKE_SKELETON;
+}
+
+int
+report(const CommandLine& line, char** argv)
+{
+    switch (line.action) {
+    case Action::VERSION:
+        print_version();
+        return finish_run(0);
+    case Action::LIST:
+        list_skeletons();
+        return finish_run(0);
+    case Action::CHECK:
+        return check_run(line.operand_count, argv + 1);
+    default:
+        return finish_run(make_skeleton_run(line.operand_count, argv + 1));
+    }
+}
+
+// What the banner is followed by when there is no run: the usage screen,
+// the help screen, or the refusal of the command line.
+int
+answer_without_run(const CommandLine& line)
+{
+    switch (line.action) {
+    case Action::USAGE:
+        print_usage();
+        return finish_run(0);
+    case Action::HELP:
+        print_usage();
+        print_options();
+        return finish_run(0);
+    default:
+        refuse_command_line(line);
+        return finish_run(1);
+    }
+}
+
+// The run of a template, or its dry run: set-up, the template opened, its
+// lines, the end of the run.
+int
+run_template(const CommandLine& line, char** argv)
+{
+    run_mode = line.dry_run ? RunMode::DRY : RunMode::REAL;
+    no_clobber = line.no_clobber;
+    if (!set_up_run(line.operand_count + 1, argv)) {
+        return finish_run(1);
+    }
+    if (!open_template(line.operand_count >= 2 ? argv[2] : nullptr,
+                       run_mode == RunMode::DRY || no_clobber)) {
+        return finish_run(1);
+    }
+    console_print(text::TEMPLATE_FILE, template_name);
+    // A dry run notes the files that its segments would make; a run leaves
+    // the table untouched and out of its memory.
+    if (run_mode == RunMode::DRY) {
+        forget_begun_files();
+    }
+    read_template_lines();
+    return end_template_run();
+}
+
 }  // namespace
 
 bool
@@ -224,57 +294,16 @@ main_entry(int argc, char** argv)
     reset_run_state();
     // The operands move to argv[1] on, behind the program's name.
     const CommandLine line = read_command_line(argc, argv);
-    const int operand_count = line.operand_count;
-    // For people and for scripts alike (shell completion, editors): these
-    // print no banner.
-    switch (line.action) {
-    case Action::VERSION:
-        print_version();
-        return finish_run(0);
-    case Action::LIST:
-        list_skeletons();
-        return finish_run(0);
-    case Action::CHECK:
-        return check_run(operand_count, argv + 1);
-    case Action::MAKE_SKELETON:
-        return finish_run(make_skeleton_run(operand_count, argv + 1));
-    default:
-        break;
+    if (is_report(line.action)) {
+        return report(line, argv);
     }
     print_banner();
     // Out at once: a run that leaves no console byte never started.
     platform::console_flush();
-    switch (line.action) {
-    case Action::USAGE:
-        print_usage();
-        return finish_run(0);
-    case Action::HELP:
-        print_usage();
-        print_options();
-        return finish_run(0);
-    case Action::REFUSED:
-        refuse_command_line(line);
-        return finish_run(1);
-    default:
-        break;
+    if (line.action != Action::RUN) {
+        return answer_without_run(line);
     }
-    run_mode = line.dry_run ? RunMode::DRY : RunMode::REAL;
-    no_clobber = line.no_clobber;
-    if (!set_up_run(operand_count + 1, argv)) {
-        return finish_run(1);
-    }
-    if (!open_template(operand_count >= 2 ? argv[2] : nullptr,
-                       run_mode == RunMode::DRY || no_clobber)) {
-        return finish_run(1);
-    }
-    console_print(text::TEMPLATE_FILE, template_name);
-    // A dry run notes the files that its segments would make; a run leaves
-    // the table untouched and out of its memory.
-    if (run_mode == RunMode::DRY) {
-        forget_begun_files();
-    }
-    read_template_lines();
-    return end_template_run();
+    return run_template(line, argv);
 }
 
 }  // namespace tarvold
