@@ -4,16 +4,11 @@
 #include <initializer_list>
 
 #include "driver/options.hpp"
+#include "driver/version.hpp"
 #include "platform/console.hpp"
 #include "template/line_output.hpp"
 
 namespace tarvold {
-namespace {
-
-constexpr const char* VERSION_TEXT = "2.0";
-
-}  // namespace
-
 using platform::console_print;
 
 void

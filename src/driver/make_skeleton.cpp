@@ -7,8 +7,7 @@
 
 #include "driver/run.hpp"
 #include "platform/console.hpp"
-#include "platform/host.hpp"
-#include "platform/native_name.hpp"
+#include "platform/file_probe.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
 #include "run_state/effects.hpp"
@@ -80,9 +79,7 @@ name_of(const char* extension)
 bool
 is_regular_file(const char* name)
 {
-    char native[platform::NAME_LIMIT + 1];
-    return platform::to_native_name(name, native) && platform::host_exists(native) &&
-           !platform::host_is_folder(native);
+    return platform::name_exists(name) && !platform::name_is_folder(name);
 }
 
 void
@@ -125,7 +122,7 @@ note_file(const char* name, void* /*context*/)
     const bool capitals = std::strcmp(upper, name + stem + 1) == 0;
     const bool named = std::strcmp(upper, "C") == 0 || std::strcmp(upper, "H") == 0 ||
                        std::strcmp(upper, "RC") == 0 || std::strcmp(upper, "DEF") == 0;
-    if ((!capitals && !platform::HOST_TAKES_BACKSLASH) || named || taken(upper)) {
+    if ((!capitals && !platform::NAMES_IGNORE_CASE) || named || taken(upper)) {
         return;
     }
     char directive[16];
@@ -160,10 +157,7 @@ find_files()
         std::strcpy(program.folder, ".");
     }
     program.base_name = base_path + std::strlen(parts.drive_part) + std::strlen(parts.dir_part);
-    char native[platform::NAME_LIMIT + 1];
-    if (platform::to_native_name(program.folder, native)) {
-        platform::host_each_file(native, note_file, nullptr);
-    }
+    platform::each_file(program.folder, note_file, nullptr);
     std::sort(
         program.files + named_count,
         program.files + program.count,
@@ -236,16 +230,16 @@ take_line(const char* name, std::uint64_t number, std::size_t length, std::FILE*
     return true;
 }
 
-// Appends the segment of `file` to the template. Sets `open_end` when the
-// file's last line has no line end: its segment must be the template's last.
+// Appends the segment of `file` to the template, reading the file as a
+// template is read (CR LF as LF, a lone CR kept, a Ctrl-Z its end), whole
+// lines from its pieces. Sets `open_end` when its last line has no line
+// end (its segment must be the template's last), `last_line` to its lines.
 bool
 take_file(const SourceFile& file, std::FILE* made, bool& open_end, std::uint64_t& last_line)
 {
     const char* name = name_of(file.extension);
-    char native[platform::NAME_LIMIT + 1];
-    std::FILE* in =
-        platform::to_native_name(name, native) ? platform::host_open_for_reading(native) : nullptr;
-    if (in == nullptr) {
+    static platform::TextReader reader;
+    if (!platform::open_text_input(reader, name)) {
         console_print(text::TEMPLATE_CANNOT_OPEN, name);
         return false;
     }
@@ -253,31 +247,56 @@ take_file(const SourceFile& file, std::FILE* made, bool& open_end, std::uint64_t
     std::uint64_t number = 1;
     std::size_t length = 0;
     bool good = true;
-    open_end = false;
-    for (int c; good && (c = std::fgetc(in)) != EOF;) {
-        if (c == '\n') {
-            if (length > 0 && line[length - 1] == '\r') {
-                --length;
-            }
+    char piece[LINE_LIMIT + 1];
+    for (std::size_t got;
+         good && (got = platform::read_text_line(reader, piece, LINE_LIMIT)) != 0;) {
+        const bool ends = piece[got - 1] == '\n';
+        const std::size_t text = ends ? got - 1 : got;
+        if (length + text > SOURCE_LINE_LIMIT) {
+            good = refuse(name, number, text::MAKE_LONG_LINE);
+            break;
+        }
+        std::memcpy(line + length, piece, text);
+        length += text;
+        if (ends) {
             good = take_line(name, number++, length, made);
             std::fputc('\n', made);
             length = 0;
-        } else if (length == SOURCE_LINE_LIMIT) {
-            good = refuse(name, number, text::MAKE_LONG_LINE);
-        } else {
-            line[length++] = static_cast<char>(c);
         }
     }
-    if (good && length > 0) {
+    open_end = good && length > 0;
+    if (open_end) {
         good = take_line(name, number, length, made);
-        open_end = true;
     }
+    if (good && reader.ctrl_z_met) {
+        good = refuse(name, number, text::MAKE_CTRL_Z);
+    }
+    if (good && reader.read_failed) {
+        console_print(text::TEMPLATE_CANNOT_READ, name);
+        good = false;
+    }
+    platform::close_text_input(reader);
     last_line = open_end ? number : number - 1;
-    std::fclose(in);
     if (good && !open_end) {
         std::fputs("$END\n", made);
     }
     return good;
+}
+
+// Whether the file of `file` ends without a line end.
+bool
+ends_open(const SourceFile& file)
+{
+    static platform::TextReader reader;
+    bool open = false;
+    if (platform::open_text_input(reader, name_of(file.extension))) {
+        char piece[LINE_LIMIT + 1];
+        for (std::size_t got; (got = platform::read_text_line(reader, piece, LINE_LIMIT)) != 0;) {
+            open = piece[got - 1] != '\n';
+        }
+    }
+    platform::close_text_input(reader);
+    return open;
 }
 
 // Runs the template in `made` against the files that exist: each segment's
@@ -360,18 +379,7 @@ make_skeleton_run(int count, char** operands)
     // A file whose last line has no line end goes last, where the template
     // may end without an $END.
     std::stable_partition(program.files, program.files + program.count, [](const SourceFile& file) {
-        char native[platform::NAME_LIMIT + 1];
-        std::FILE* in = platform::to_native_name(name_of(file.extension), native)
-                            ? platform::host_open_for_reading(native)
-                            : nullptr;
-        int last = '\n';
-        if (in != nullptr) {
-            if (std::fseek(in, -1, SEEK_END) == 0) {
-                last = std::fgetc(in);
-            }
-            std::fclose(in);
-        }
-        return last == '\n';
+        return !ends_open(file);
     });
     bool good = true;
     for (std::size_t i = 0; good && i < program.count; ++i) {

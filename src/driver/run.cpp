@@ -7,7 +7,6 @@
 #include "driver/make_skeleton.hpp"
 #include "driver/skeletons.hpp"
 #include "platform/console.hpp"
-#include "platform/host.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
 #include "platform/windows_names.hpp"
@@ -290,7 +289,7 @@ main_entry(int argc, char** argv)
 {
     // Descriptors 0 to 2 closed by the caller would be taken by the
     // template and the first output file, and console text written there.
-    platform::host_fill_closed_standard_streams();
+    platform::fill_closed_standard_streams();
     reset_run_state();
     // The operands move to argv[1] on, behind the program's name.
     const CommandLine line = read_command_line(argc, argv);

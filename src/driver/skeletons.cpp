@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/console.hpp"
-#include "platform/host.hpp"
+#include "platform/file_probe.hpp"
 #include "platform/native_name.hpp"
 #include "platform/text_reader.hpp"
 #include "run_state/messages.hpp"
@@ -32,12 +32,6 @@ const char SKELETON_FILE[] = "TARVOLD.DAT";
 
 using Path = char[ARGUMENT_LIMIT + 1];
 
-bool
-is_separator(char c)
-{
-    return c == '/' || c == '\\';
-}
-
 // Cuts the last component off `path`; gives false when there is none. The
 // root folder is left as the empty path ("/usr" gives ""), to which
 // `append` adds the separator again ("" and "src" give "/src").
@@ -46,7 +40,7 @@ cut_last(char* path)
 {
     char* last = nullptr;
     for (char* at = path; *at != '\0'; ++at) {
-        if (is_separator(*at)) {
+        if (platform::is_separator(*at)) {
             last = at;
         }
     }
@@ -88,7 +82,8 @@ add_folder(Folders& folders, const char* folder, const char* relative)
     Path& path = folders.paths[folders.count];
     std::strcpy(path, folder);
     // A folder named with a separator at its end names no further entry.
-    for (std::size_t length = std::strlen(path); length > 1 && is_separator(path[length - 1]);) {
+    for (std::size_t length = std::strlen(path);
+         length > 1 && platform::is_separator(path[length - 1]);) {
         path[--length] = '\0';
     }
     if (!follow_relative_path(path, relative)) {
@@ -109,7 +104,7 @@ absolute_folder(const char* variable)
 {
     const char* value = std::getenv(variable);
     const bool drive = value != nullptr && value[0] != '\0' && value[1] == ':';
-    return value != nullptr && (is_separator(value[0]) || drive) ? value : nullptr;
+    return value != nullptr && (platform::is_separator(value[0]) || drive) ? value : nullptr;
 }
 
 // The user's own folder first, then the system's, then the one beside the
@@ -144,28 +139,13 @@ skeleton_folders(Folders& folders)
     }
 #endif
     Path program;
-    if (!platform::host_program_path(program, sizeof program) || !cut_last(program)) {
+    if (!platform::program_path(program, sizeof program) || !cut_last(program)) {
         return;
     }
     add_folder(folders, program, "../share/tarvold");
     if (TARVOLD_SOURCE_SAMPLES[0] != '\0') {
         add_folder(folders, program, TARVOLD_SOURCE_SAMPLES);
     }
-}
-
-bool
-exists(const char* name)
-{
-    char native[platform::NAME_LIMIT + 1];
-    return platform::to_native_name(name, native) && platform::host_exists(native);
-}
-
-// Whether `name` is a folder, or a link to one: never a template.
-bool
-is_folder(const char* name)
-{
-    char native[platform::NAME_LIMIT + 1];
-    return platform::to_native_name(name, native) && platform::host_is_folder(native);
 }
 
 bool
@@ -186,7 +166,7 @@ bool
 skeleton_file(const char* folder, const char* name, Path& path)
 {
     std::strcpy(path, folder);
-    return append(path, name) && append(path, SKELETON_FILE) && exists(path);
+    return append(path, name) && append(path, SKELETON_FILE) && platform::name_exists(path);
 }
 
 struct Name {
@@ -220,10 +200,7 @@ skeleton_file_any_case(const char* folder, const char* name, Path& path)
     }
     Match match;
     match.name = name;
-    char native[platform::NAME_LIMIT + 1];
-    if (platform::to_native_name(folder, native)) {
-        platform::host_each_folder(native, note_match, &match);
-    }
+    platform::each_folder(folder, note_match, &match);
     return match.matched && skeleton_file(folder, match.found.text, path);
 }
 
@@ -264,7 +241,7 @@ follow_relative_path(Path& path, const char* relative)
     char component[NAME_WIDTH + 1];
     while (*relative != '\0') {
         std::size_t length = 0;
-        while (relative[length] != '\0' && !is_separator(relative[length])) {
+        while (relative[length] != '\0' && !platform::is_separator(relative[length])) {
             ++length;
         }
         if (length > NAME_WIDTH) {
@@ -297,7 +274,8 @@ bool
 find_skeleton(const char* name, char (&path)[ARGUMENT_LIMIT + 1])
 {
     // A file of that name here is the template; a folder never is one.
-    if (!is_skeleton_name(name) || (exists(name) && !is_folder(name))) {
+    if (!is_skeleton_name(name) ||
+        (platform::name_exists(name) && !platform::name_is_folder(name))) {
         return false;
     }
     static Folders folders;
@@ -329,10 +307,7 @@ each_skeleton(Folders& folders, Show&& show)
     for (std::size_t i = 0; i < folders.count; ++i) {
         static Listing found;
         found.count = 0;
-        char native[platform::NAME_LIMIT + 1];
-        if (platform::to_native_name(folders.paths[i], native)) {
-            platform::host_each_folder(native, note_folder, &found);
-        }
+        platform::each_folder(folders.paths[i], note_folder, &found);
         std::sort(found.names, found.names + found.count, [](const Name& a, const Name& b) {
             return std::strcmp(a.text, b.text) < 0;
         });

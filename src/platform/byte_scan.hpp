@@ -7,14 +7,15 @@
 // SSE2, which every x86-64 processor has, and one byte a step elsewhere (or when
 // TARVOLD_BYTEWISE_LOOK asks for it, so that the tests and benchmarks can run that look too).
 #if defined(__SSE2__) && !defined(TARVOLD_BYTEWISE_LOOK)
-#define TARVOLD_SIXTEEN_BYTE_LOOK 1
+// TARVOLD_SSE2_SCAN: this build scans with SSE2.
+#define TARVOLD_SSE2_SCAN 1
 #include <emmintrin.h>
 #endif
 
 namespace tarvold::platform {
 
 // Bytes that one look judges.
-#if defined(TARVOLD_SIXTEEN_BYTE_LOOK)
+#if defined(TARVOLD_SSE2_SCAN)
 constexpr std::size_t LOOK_WIDTH = 64;
 #else
 constexpr std::size_t LOOK_WIDTH = 1;
@@ -27,7 +28,7 @@ constexpr std::size_t SCAN_PADDING = 80;
 
 // A set of N byte values that a look finds.
 template <std::size_t N> struct ByteSet {
-#if defined(TARVOLD_SIXTEEN_BYTE_LOOK)
+#if defined(TARVOLD_SSE2_SCAN)
     __m128i wanted[N];
 #else
     bool member[256];
@@ -40,7 +41,7 @@ make_byte_set(const char (&bytes)[N])
 {
     ByteSet<N> set{};
     for (std::size_t i = 0; i < N; ++i) {
-#if defined(TARVOLD_SIXTEEN_BYTE_LOOK)
+#if defined(TARVOLD_SSE2_SCAN)
         set.wanted[i] = _mm_set1_epi8(bytes[i]);
 #else
         set.member[static_cast<unsigned char>(bytes[i])] = true;
@@ -53,7 +54,7 @@ make_byte_set(const char (&bytes)[N])
 // is one line end, and its LF alone needs judging.
 enum class CrLf { JUDGED, PASSED };
 
-#if defined(TARVOLD_SIXTEEN_BYTE_LOOK)
+#if defined(TARVOLD_SSE2_SCAN)
 // The bytes of `set` among the sixteen at `at`, as look_at tells them.
 template <CrLf CR_LF, std::size_t N>
 inline std::uint64_t
@@ -84,7 +85,7 @@ template <CrLf CR_LF = CrLf::JUDGED, std::size_t N>
 inline std::uint64_t
 look_at(const ByteSet<N>& set, const char* at)
 {
-#if defined(TARVOLD_SIXTEEN_BYTE_LOOK)
+#if defined(TARVOLD_SSE2_SCAN)
     return look_at_sixteen<CR_LF>(set, at) | look_at_sixteen<CR_LF>(set, at + 16) << 16U |
            look_at_sixteen<CR_LF>(set, at + 32) << 32U |
            look_at_sixteen<CR_LF>(set, at + 48) << 48U;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/host.hpp"
 #include "platform/text_writer.hpp"
 
 namespace tarvold::platform {
@@ -22,6 +23,12 @@ console_print(const char* format, ...)
     write_text(console(), message, size < MESSAGE_LIMIT ? size : MESSAGE_LIMIT);
     // Messages reach standard output as they are printed, in their order.
     hand_over_text(console());
+}
+
+void
+fill_closed_standard_streams()
+{
+    host_fill_closed_standard_streams();
 }
 
 bool

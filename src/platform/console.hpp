@@ -14,6 +14,10 @@ constexpr std::size_t MESSAGE_LIMIT = 16 * 1024 - 1;
 // standard error.
 void console_print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Opens the null device onto each standard stream that the caller left
+// closed, so that no file of the run takes its place.
+void fill_closed_standard_streams();
+
 // Writes out what the console holds buffered. Gives false when a console
 // write failed.
 bool console_flush();

@@ -74,6 +74,37 @@ predict_open_for_writing(const char* name)
 }
 
 bool
+name_is_folder(const char* name)
+{
+    char native[NAME_LIMIT + 1];
+    return to_native_name(name, native) && host_is_folder(native);
+}
+
+void
+each_folder(const char* name, void (*visit)(const char* entry, void* context), void* context)
+{
+    char native[NAME_LIMIT + 1];
+    if (to_native_name(name, native)) {
+        host_each_folder(native, visit, context);
+    }
+}
+
+void
+each_file(const char* name, void (*visit)(const char* entry, void* context), void* context)
+{
+    char native[NAME_LIMIT + 1];
+    if (to_native_name(name, native)) {
+        host_each_file(native, visit, context);
+    }
+}
+
+bool
+program_path(char* path, std::size_t size)
+{
+    return host_program_path(path, size);
+}
+
+bool
 predict_name_fits(const char* name)
 {
     char native[NAME_LIMIT + 1];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace tarvold::platform {
 
 enum class OpenOutcome { OPENED, MISSING, FAILED };
@@ -30,6 +32,25 @@ bool create_directory(const char* name);
 
 // Whether anything, of any kind, has the name `name` (as typed). Only looks.
 bool name_exists(const char* name);
+
+// Whether `name` (as typed) is a folder, or a link to one.
+bool name_is_folder(const char* name);
+
+// Calls visit(entry, context) for each folder, or each regular file, in
+// the folder `name` (as typed), "." and ".." left out.
+void each_folder(const char* name, void (*visit)(const char* entry, void* context), void* context);
+void each_file(const char* name, void (*visit)(const char* entry, void* context), void* context);
+
+// Stores the full name of the running program's file in `path` of `size`
+// characters and the terminator. Gives false when it cannot.
+bool program_path(char* path, std::size_t size);
+
+// Whether the host matches names without regard to case (Windows).
+#if defined(_WIN32)
+constexpr bool NAMES_IGNORE_CASE = true;
+#else
+constexpr bool NAMES_IGNORE_CASE = false;
+#endif
 
 // What each operation above, and opening `name` for writing, would do, found
 // by looking only: permissions, kinds of file and where links lead. Nothing

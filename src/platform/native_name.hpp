@@ -4,6 +4,14 @@
 
 namespace tarvold::platform {
 
+// Whether `c` separates the parts of a name: a backslash or a slash, since
+// DOS takes both.
+constexpr bool
+is_separator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
 // Longest name, in characters, that the layer hands to the file system.
 constexpr std::size_t NAME_LIMIT = 8191;
 

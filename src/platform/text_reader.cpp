@@ -9,8 +9,6 @@
 namespace tarvold::platform {
 namespace {
 
-constexpr unsigned char CTRL_Z = 26;
-
 // Moves the bytes not yet taken to the front of the block and reads more
 // behind them. Gives false when nothing more could be read.
 bool

@@ -7,6 +7,9 @@
 
 namespace tarvold::platform {
 
+// The byte that ends a DOS text file wherever it stands.
+constexpr unsigned char CTRL_Z = 26;
+
 // Size of one binary read from a text file.
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 

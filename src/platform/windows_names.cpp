@@ -3,14 +3,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/native_name.hpp"
+
 namespace tarvold::platform {
 namespace {
-
-bool
-is_separator(char c)
-{
-    return c == '\\' || c == '/';
-}
 
 char
 upper(char c)

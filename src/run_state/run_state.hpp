@@ -7,17 +7,11 @@
 #include "platform/console.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
+#include "run_state/limits.hpp"
 
 // The state of the one run that each invocation makes. Every text is a byte
 // string ended by its first zero byte; a bound counts characters without it.
 namespace tarvold {
-
-// Longest argument taken whole: a platform path can be far longer than a DOS
-// command line allows, and no name is ever cut.
-constexpr std::size_t ARGUMENT_LIMIT = 4095;
-
-// A line as read holds at most this many characters, its line end included.
-constexpr std::size_t LINE_LIMIT = 255;
 
 // Every message holds at most one name of at most an argument and an
 // extension, two counts and a directive text, beside 80 characters of its own.

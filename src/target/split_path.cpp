@@ -2,14 +2,10 @@
 
 #include <cstring>
 
+#include "platform/native_name.hpp"
+
 namespace tarvold {
 namespace {
-
-bool
-is_separator(char c)
-{
-    return c == '\\' || c == '/';
-}
 
 // Copies the `length` characters at `text` into `part`, cut to `limit`.
 void
@@ -33,7 +29,7 @@ split_path(const char* path, PathParts& parts)
     const char* name_start = rest;
     const char* last_dot = nullptr;
     for (const char* c = rest; *c != '\0'; ++c) {
-        if (is_separator(*c)) {
+        if (platform::is_separator(*c)) {
             name_start = c + 1;
         } else if (*c == '.') {
             last_dot = c;

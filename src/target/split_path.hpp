@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "run_state/run_state.hpp"
+#include "run_state/limits.hpp"
 
 namespace tarvold {
 

@@ -8,13 +8,11 @@
 namespace tarvold {
 namespace {
 
-constexpr char CTRL_Z = 26;
-
 // The bytes that the lane must judge: a line end, a CR (the look passes
 // over one right before its LF), the bytes that end a text or a line early,
 // the first byte of every directive text, and the first byte of the marker.
-const auto LANE_BYTES =
-    platform::make_byte_set({'\n', '\r', CTRL_Z, '\0', DIRECTIVE_START, marker[0]});
+const auto LANE_BYTES = platform::make_byte_set(
+    {'\n', '\r', static_cast<char>(platform::CTRL_Z), '\0', DIRECTIVE_START, marker[0]});
 
 // Where the lane stands in the reader's untaken bytes.
 struct Lane {

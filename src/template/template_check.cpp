@@ -347,7 +347,9 @@ check_bytes(const char* line, std::size_t text_length)
         }
     }
     if (check.piece == 0 && length == LINE_LIMIT && !ends_line) {
-        warn("a line longer than 254 characters is read in pieces of 255, each a line of its own");
+        warn("a line longer than %llu characters is read in pieces of %llu, each a line of its own",
+             static_cast<unsigned long long>(LINE_LIMIT - 1),
+             static_cast<unsigned long long>(LINE_LIMIT));
     }
 }
 

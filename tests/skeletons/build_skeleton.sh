@@ -4,15 +4,25 @@
 # a directory (make -f sub/myapp from the folder where the tool ran), then
 # checks the files built: the subsystem (or a DLL with the exports its DEF
 # names), Unicode (W) imports only, the manifest among the resources, the
-# DEF's stack reserve in the header, and no debug sections. First of all,
-# no line of the template may be long enough to be cut. Exit status 77
-# (skipped) without the MinGW-w64 cross tools.
+# DEF's stack reserve in the header, and no debug sections (that no line of
+# the template is cut into pieces, --check tells: the skeleton/check tests).
+# Exit status 77 (skipped) without the MinGW-w64 cross tools.
 #
-#   build_skeleton.sh TARVOLD SKELETON_DIR KIND     KIND: gui, console or dll
+#   build_skeleton.sh TARVOLD SKELETON_DIR
+#
+# The kind of program, from the template itself: a dll when it has a host
+# program (a $BEGIN .HST segment), a console program when its make file
+# links with -mconsole, else a window program.
 set -eu
 tarvold=$1
 skeleton=$(cd "$2" && pwd)/TARVOLD.DAT
-kind=$3
+if grep -q '^\$BEGIN \.HST' "$skeleton"; then
+    kind=dll
+elif grep -q -- '-mconsole' "$skeleton"; then
+    kind=console
+else
+    kind=gui
+fi
 
 for tool in x86_64-w64-mingw32-gcc i686-w64-mingw32-gcc make; do
     command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -22,10 +32,6 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvold-skeleton-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 fail() { echo "FAIL: $*"; exit 1; }
-
-# Every line fits one read of the tool: no line is cut into pieces.
-long=$(awk 'length($0) > 254 { print FNR ": " length($0) " characters" }' "$skeleton")
-[ -z "$long" ] || fail "lines over 254 characters: $long"
 
 "$tarvold" sub/myapp "$skeleton" > console || { cat console; fail "the tool failed"; }
 grep -q 'Warning' console && { cat console; fail "the skeleton draws warnings"; }

@@ -42,7 +42,7 @@ same_as_path() {
 lists_all() {
     program=$1 folder=$2
     "$program" --list > "$scratch/list" || fail "$program --list failed"
-    for skeleton in console dialog dll gui; do
+    for skeleton in $(ls "$source/samples"); do
         grep -q "^$skeleton " "$scratch/list" || fail "--list lacks $skeleton: $(cat "$scratch/list")"
         grep -q "^ *$folder/$skeleton/TARVOLD.DAT$cr\$" "$scratch/list" || fail "--list lacks the path of $skeleton"
     done
@@ -50,7 +50,7 @@ lists_all() {
 }
 
 lists_all "$tarvold" "$source/samples"
-for skeleton in gui dialog dll console; do
+for skeleton in $(ls "$source/samples"); do
     same_as_path "$tarvold" "$skeleton" "$source/samples/$skeleton/TARVOLD.DAT"
 done
 

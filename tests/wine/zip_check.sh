@@ -22,10 +22,16 @@ unzip -q "$zip" -d unpacked
 top=$(ls unpacked)
 [ "$(echo "$top" | wc -l)" -eq 1 ] || fail "the zip holds more than one top folder"
 root=$work/unpacked/$top
-for file in bin/tarvold.exe README.md LICENSE tarvold.1.txt share/tarvold/gui/TARVOLD.DAT \
-            share/tarvold/dialog/TARVOLD.DAT share/tarvold/dll/TARVOLD.DAT \
-            share/tarvold/console/TARVOLD.DAT; do
+# The skeletons that the Linux program finds in the sources: the zip holds
+# each of them.
+shipped=$(XDG_DATA_HOME=$work/none XDG_DATA_DIRS=$work/none "$linux" --list | tr -d '\r' |
+    awk '/^[^ ]/ { print $1 }' | sort -u | tr '\n' ' ')
+[ -n "$shipped" ] || fail "the Linux program lists no skeleton"
+for file in bin/tarvold.exe README.md LICENSE tarvold.1.txt; do
     [ -s "$root/$file" ] || fail "the zip lacks $file"
+done
+for skeleton in $shipped; do
+    [ -s "$root/share/tarvold/$skeleton/TARVOLD.DAT" ] || fail "the zip lacks the skeleton $skeleton"
 done
 exe=$root/bin/tarvold.exe
 x86_64-w64-mingw32-objdump -h "$exe" | grep -q '\.debug' && fail "tarvold.exe holds debug sections"
@@ -54,7 +60,7 @@ grep -v '^Template file: ' windows.console > windows.rest
 grep -v '^Template file: ' linux.console > linux.rest
 cmp -s windows.rest linux.rest || { diff windows.rest linux.rest; fail "the consoles differ"; }
 listed=$(wine "$exe" --list | tr -d '\r' | awk '/^[^ ]/ { print $1 }' | tr '\n' ' ')
-[ "$listed" = "console dialog dll gui " ] || fail "tarvold.exe --list gave: $listed"
+[ "$listed" = "$shipped" ] || fail "tarvold.exe --list gave: $listed, not $shipped"
 echo "the zip's tarvold.exe under Wine made the files of the Linux program: $(ls windows | tr '\n' ' ')"
 
 # One's own skeleton in %APPDATA%\tarvold is found first, and hides the
@@ -80,7 +86,7 @@ deep=$work/$(printf 'd%.0s' $(seq 1 230))
 mkdir "$deep"
 unzip -q "$zip" -d "$deep"
 listed=$(wine "$deep/$top/bin/tarvold.exe" --list | tr -d '\r' | awk '/^[^ ]/ { print $1 }' | tr '\n' ' ')
-[ "$listed" = "console dialog dll gui " ] || fail "unpacked under a long folder, --list gave: $listed"
+[ "$listed" = "$shipped" ] || fail "unpacked under a long folder, --list gave: $listed"
 mkdir deep-run
 (cd deep-run && wine "$deep/$top/bin/tarvold.exe" myapp gui > /dev/null) || fail "the deep tarvold.exe failed"
 diff -r deep-run linux || fail "unpacked under a long folder, tarvold.exe made other files"

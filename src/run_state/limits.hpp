@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+// The bounds of the run's texts, for every folder: this header includes
+// nothing else, so that code that needs a bound and no more stays small.
+namespace tarvold {
+
+// Longest argument taken whole: a platform path can be far longer than a DOS
+// command line allows, and no name is ever cut.
+constexpr std::size_t ARGUMENT_LIMIT = 4095;
+
+// A line as read holds at most this many characters, its line end included.
+constexpr std::size_t LINE_LIMIT = 255;
+
+}  // namespace tarvold
