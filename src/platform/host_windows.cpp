@@ -33,7 +33,8 @@ struct WideName {
 bool
 to_wide(const char* native, WideName& wide)
 {
-    WideName given;
+    // Single-threaded: one scratch name each, off the stack.
+    static WideName given;
     int length = MultiByteToWideChar(
         CP_UTF8, MB_ERR_INVALID_CHARS, native, -1, given.text, static_cast<int>(WIDE_LIMIT + 1));
     if (length == 0) {
@@ -49,7 +50,7 @@ to_wide(const char* native, WideName& wide)
         return true;
     }
     // \\?\C:\full\path, or \\?\UNC\server\share\path for \\server\share.
-    WideName full;
+    static WideName full;
     const DWORD full_length =
         GetFullPathNameW(given.text, static_cast<DWORD>(WIDE_LIMIT + 1), full.text, nullptr);
     if (full_length == 0 || full_length > WIDE_LIMIT - 8) {

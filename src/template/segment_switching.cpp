@@ -225,14 +225,13 @@ pass_plain_lines()
     // The lines a run copies, or that any run drops, go through many at a
     // time; a dry run counts the lines of an open file one by one, and a
     // check looks at every line.
-    const bool writing = platform::is_open(current_output);
     // In a template that asks for the derived names the lane, which knows
     // only %%APP, stands aside. The line that asks begins with a dollar
     // sign, so the lane never takes it.
     if (quiet() || (run_mode == RunMode::DRY && effect_output_open()) || markers_asked) {
         return 0;
     }
-    platform::TextWriter* writer = writing ? &current_output : nullptr;
+    platform::TextWriter* writer = platform::is_open(current_output) ? &current_output : nullptr;
     return take_plain_lines(template_file, writer, replacement_text, std::strlen(replacement_text));
 }
 

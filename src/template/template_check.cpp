@@ -37,7 +37,6 @@ struct Check {
     bool noted = false;          // the text after that $END has had its note
     bool stopped = false;        // the warning limit was reached
     char edge[EDGE + 1] = "";    // the last characters of the piece before, as read
-    std::size_t length = 0;      // characters of the piece, NULs included
 };
 
 Check check;
@@ -319,7 +318,7 @@ check_text_line(const char* text, const char* upper, bool open)
 void
 check_bytes(const char* line, std::size_t text_length)
 {
-    const std::size_t length = check.length;
+    const std::size_t length = line_length;
     const bool ends_line = length > 0 && line[length - 1] == '\n';
     if (check.line == 1 && check.piece == 0 && begins_utf16(line, length)) {
         warn("the template is UTF-16 text (byte order mark %s): TARVOLD reads UTF-8 or ANSI text",
@@ -373,8 +372,6 @@ check_line(int row, bool open)
 {
     const char* line = line_buffer;
     const std::size_t text_length = std::strlen(line);
-    // A NUL ends the text; the piece as read goes on behind it.
-    check.length = line_length;
     check_bytes(line, text_length);
     if (check.piece > 0) {
         check_edge(line);
@@ -407,7 +404,7 @@ check_line_done()
     const std::size_t kept = text_length < EDGE ? text_length : EDGE;
     std::memcpy(check.edge, line + text_length - kept, kept);
     check.edge[kept] = '\0';
-    if (check.length > 0 && line[check.length - 1] == '\n') {
+    if (line_length > 0 && line[line_length - 1] == '\n') {
         ++check.line;
         check.piece = 0;
         check.edge[0] = '\0';
