@@ -365,7 +365,7 @@ list_skeletons()
 void
 print_skeleton_hint()
 {
-    // The names, as one line: "console, dialog, dll, gui".
+    // The names, as one line: "console, cpp, dialog, dll, gui".
     static char names[LISTED_LIMIT * (NAME_WIDTH + 2) + 1];
     std::size_t length = 0;
     static Folders folders;

@@ -1,18 +1,30 @@
 #!/bin/sh
-# Generates a skeleton with the tool and builds it as its user would, for
-# 64-bit and 32-bit Windows with warnings as errors, from a base path with
-# a directory (make -f sub/myapp from the folder where the tool ran), then
-# checks the files built: the subsystem (or a DLL with the exports its DEF
-# names), Unicode (W) imports only, the manifest among the resources, the
-# DEF's stack reserve in the header, and no debug sections (that no line of
-# the template is cut into pieces, --check tells: the skeleton/check tests).
+# Generates a skeleton with the tool and works with it as its user would,
+# with the MinGW-w64 cross tools, for 64-bit and 32-bit Windows, every build
+# free of warnings:
+#   - builds it from the folder where the tool ran (make -f sub/myapp), and
+#     checks the files built: the subsystem (or a DLL with the exports its
+#     DEF names, and an import library that C++ links with), Unicode (W)
+#     imports only, the manifest among the resources, the DEF's stack
+#     reserve, large address awareness for i686, no debug sections;
+#   - edits each source file (a comment at its end) and builds again: the
+#     program is made anew each time, and the make file is never remade;
+#   - switches CROSS= and DEBUG=1 without a clean: each build in a folder of
+#     its own, the others kept; builds with -j8 from clean;
+#   - builds from the files' own folder for the base paths sub/myapp,
+#     work\myapp, my-app and café;
+#   - compiles every C and C++ source with clang for both targets, when
+#     clang is installed.
+# That no line of the template is cut into pieces, --check tells (the
+# skeleton/check tests).
 # Exit status 77 (skipped) without the MinGW-w64 cross tools.
 #
 #   build_skeleton.sh TARVOLD SKELETON_DIR
 #
 # The kind of program, from the template itself: a dll when it has a host
 # program (a $BEGIN .HST segment), a console program when its make file
-# links with -mconsole, else a window program.
+# links with -mconsole, else a window program; in C++ when it has a
+# $BEGIN .CPP segment.
 set -eu
 tarvold=$1
 skeleton=$(cd "$2" && pwd)/TARVOLD.DAT
@@ -23,8 +35,10 @@ elif grep -q -- '-mconsole' "$skeleton"; then
 else
     kind=gui
 fi
+compiler=gcc
+grep -q '^\$BEGIN \.CPP' "$skeleton" && compiler=g++
 
-for tool in x86_64-w64-mingw32-gcc i686-w64-mingw32-gcc make; do
+for tool in x86_64-w64-mingw32-$compiler i686-w64-mingw32-$compiler make; do
     command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -32,9 +46,20 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvold-skeleton-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 fail() { echo "FAIL: $*"; exit 1; }
+strict='WARNINGS=-Wall -Wextra -Wpedantic -Werror'
 
-"$tarvold" sub/myapp "$skeleton" > console || { cat console; fail "the tool failed"; }
-grep -q 'Warning' console && { cat console; fail "the skeleton draws warnings"; }
+# Generates the skeleton as base path $1 in the current folder.
+generate() {
+    "$tarvold" "$1" "$skeleton" > console || { cat console; fail "the tool failed for $1"; }
+    grep -q 'Warning' console && { cat console; fail "the skeleton draws warnings for $1"; }
+    return 0
+}
+# Runs make with the arguments given; fails on an error or a warning.
+build() {
+    make "$@" "$strict" > build.log 2>&1 || { cat build.log; fail "make $* failed"; }
+    if grep -i 'warning' build.log; then fail "make $* warns"; fi
+    return 0
+}
 
 # Every import of a PE file, as DLL:NAME.
 imports() {
@@ -43,43 +68,128 @@ imports() {
         dll != "" && $1 ~ /^[0-9a-f]+$/ && NF >= 3 { print dll ":" $3 }'
 }
 
-for cross in x86_64-w64-mingw32- i686-w64-mingw32-; do
-    make -f sub/myapp clean > /dev/null
-    make -f sub/myapp CROSS="$cross" WARNINGS="-Wall -Wextra -Wpedantic -Werror" > build.log 2>&1 ||
-        { cat build.log; fail "the $cross build failed"; }
-    # Any warning at all, of the compiler, windres or the linker.
-    grep -i 'warning' build.log && fail "the $cross build warns"
+# Checks the files of build folder $2 (of cross prefix $1).
+inspect() {
+    cross=$1
+    out=$2
     if [ "$kind" = dll ]; then
-        program=sub/myapp-host.EXE
-        library=sub/myapp.DLL
+        program=$out/myapp-host.EXE
+        library=$out/myapp.DLL
         "${cross}objdump" -f "$library" | grep -q 'DLL' || fail "$library is no DLL"
         exports=$("${cross}objdump" -p "$library" | sed -n '/Ordinal\/Name Pointer/,/^$/p' |
                   awk '/^\t\[/ { print $NF }' | sort | tr '\n' ' ')
         [ "$exports" = "AddNumbers LibraryVersion " ] || fail "$library exports: $exports"
+        # A C++ program calls the exports by name through the import library.
+        printf '#include "myapp.H"\nint main() { return AddNumbers(2, 3) == 5 && LibraryVersion() != 0 ? 0 : 1; }\n' \
+            > sub/user.cpp
+        "${cross}g++" -Wall -Wextra -Wpedantic -Werror -static-libgcc -static-libstdc++ sub/user.cpp -L"$out" -lmyapp -o "$out/user.exe" ||
+            fail "a C++ program does not link with $out/libmyapp.dll.a"
+        rm -f sub/user.cpp "$out/user.exe"
     else
-        program=sub/myapp.EXE
+        program=$out/myapp.EXE
         want=$([ "$kind" = console ] && echo '00000003' || echo '00000002')
         "${cross}objdump" -p "$program" | grep -q "^Subsystem.*$want" ||
             fail "$program is not of the $kind subsystem"
         "${cross}objdump" -p "$program" | grep -q 'SizeOfStackReserve.*0*400000$' ||
             fail "$program lacks the DEF's stack reserve of 4 MiB"
     fi
-    # The 32-bit startup code of the MinGW-w64 runtime itself calls these
-    # two ANSI functions; nothing of the program may.
-    ansi=$(imports "$cross" "$program" | grep -E '[a-z0-9]A$' |
-           grep -vE '^KERNEL32.dll:(GetModuleHandleA|LoadLibraryA)$' || true)
+    # The 32-bit startup code of the MinGW-w64 runtime itself calls two ANSI
+    # functions, and its C++ runtime (its threads) three more; nothing of
+    # the program may.
+    runtime='GetModuleHandleA|LoadLibraryA'
+    [ "$compiler" = g++ ] && runtime="$runtime|CreateEventA|CreateSemaphoreA|OutputDebugStringA"
+    ansi=$(imports "$cross" "$program" | grep -E '[a-z0-9]A$' | grep -vE "^KERNEL32.dll:($runtime)\$" || true)
     [ -z "$ansi" ] || fail "$program imports ANSI functions: $ansi"
     "${cross}windres" -i "$program" -O rc | grep -q '^1 24 /\* RT_MANIFEST \*/' ||
         fail "$program has no manifest among its resources"
-    for built in sub/*.EXE sub/*.DLL; do
+    for built in "$out"/*.EXE "$out"/*.DLL; do
         [ -f "$built" ] || continue
+        if [ "$cross" = i686-w64-mingw32- ]; then
+            "${cross}objdump" -p "$built" | grep -q 'large address aware' || fail "$built is not large address aware"
+        fi
         "${cross}objdump" -h "$built" | grep -q '\.debug' && fail "$built holds debug sections"
     done
-    echo "$cross: $(ls sub | grep -E '\.(EXE|DLL)$' | tr '\n' ' ')built and checked"
+    echo "$out: $(cd "$out" && ls | grep -E '\.(EXE|DLL)$' | tr '\n' ' ')built and checked"
+}
+
+generate sub/myapp
+make -f sub/myapp clean > /dev/null
+for cross in x86_64-w64-mingw32- i686-w64-mingw32-; do
+    build -f sub/myapp CROSS="$cross"
+    inspect "$cross" "sub/build/${cross%%-*}-release"
+done
+# The 64-bit build still there, up to date, after the 32-bit one.
+make -q -C sub -f myapp || fail "the 64-bit build is not up to date after the 32-bit one"
+
+# Each source edited, then built again: a program or the DLL is made anew,
+# and the make file is never remade from a source of its name.
+program=sub/build/x86_64-release/myapp.EXE
+[ "$kind" = dll ] && program=sub/build/x86_64-release/myapp-host.EXE
+stamps() { ls --full-time sub/build/x86_64-release/*.EXE sub/build/x86_64-release/*.DLL 2>/dev/null || true; }
+for source in sub/myapp.*; do
+    case $source in
+        *.TXT) continue ;;
+        *.RC | *.HRC) comment='// edited' ;;
+        *.DEF) comment='; edited' ;;
+        *.MFT) comment='<!-- edited -->' ;;
+        *) comment='/* edited */' ;;
+    esac
+    before=$(stamps)
+    echo "$comment" >> "$source"
+    build -f sub/myapp
+    [ "$before" != "$(stamps)" ] || fail "after an edit of $source nothing was built again"
+    grep -q '^# Makes ' sub/myapp || fail "the make file was remade after an edit of $source"
+done
+echo "each source edited and built again"
+
+# DEBUG=1 beside the release builds, with debug sections; the release
+# builds untouched.
+before=$(ls -l --time-style=+%s sub/build/x86_64-release)
+build -f sub/myapp DEBUG=1
+debug_program=$(echo "$program" | sed 's/-release/-debug/')
+x86_64-w64-mingw32-objdump -h "$debug_program" | grep -q '\.debug' || fail "DEBUG=1 gave no debug sections"
+[ "$before" = "$(ls -l --time-style=+%s sub/build/x86_64-release)" ] || fail "DEBUG=1 touched the release build"
+[ -f "$(echo "$program" | sed 's/x86_64/i686/')" ] || fail "the 32-bit build is gone"
+echo "DEBUG=1 built beside the release builds"
+
+make -f sub/myapp clean > /dev/null
+[ ! -e sub/build ] || fail "clean left sub/build"
+build -f sub/myapp -j8
+[ -f "$program" ] || fail "make -j8 made no $program"
+echo "make -j8 from clean"
+
+# From the files' folder, for every kind of base path.
+for base in 'sub/myapp' 'work\myapp' 'my-app' 'café'; do
+    folder=$(mktemp -d "$scratch/base-XXXXXX")
+    (
+        cd "$folder"
+        generate "$base"
+        files=.
+        case $base in */* | *\\*) files=${base%[/\\]*} ;; esac
+        name=${base##*[/\\]}
+        cd "$files"
+        build -f "$name"
+        ls build/x86_64-release/"$name"*.EXE > /dev/null || fail "no program for $base"
+    ) || exit 1
+    echo "built from the files' folder for the base path $base"
 done
 
-# DEBUG=1 keeps the debug sections.
-make -f sub/myapp clean > /dev/null
-make -f sub/myapp DEBUG=1 > build.log 2>&1 || { cat build.log; fail "the DEBUG=1 build failed"; }
-x86_64-w64-mingw32-objdump -h "$program" | grep -q '\.debug' || fail "DEBUG=1 gave no debug sections"
-echo "PASS: the $kind skeleton"
+# clang, for both targets: every source compiles without a warning.
+if command -v clang > /dev/null; then
+    for target in x86_64-w64-mingw32 i686-w64-mingw32; do
+        for source in sub/myapp.C sub/myapp.HST; do
+            [ -f "$source" ] || continue
+            clang --target=$target -std=c11 -Wall -Wextra -Wpedantic -Werror -municode -DUNICODE -D_UNICODE \
+                -DMYAPP_BUILDING_DLL -fsyntax-only -x c "$source" || fail "clang for $target warns on $source"
+        done
+        if [ -f sub/myapp.CPP ]; then
+            library=$(ls -d /usr/lib/gcc/$target/*-posix/include/c++ 2>/dev/null | head -n 1)
+            [ -n "$library" ] || { echo "clang: no C++ library of $target"; continue; }
+            clang++ --target=$target -std=c++17 -Wall -Wextra -Wpedantic -Werror -municode -DUNICODE -D_UNICODE \
+                -isystem "$library" -isystem "$library/$target" -fsyntax-only -x c++ sub/myapp.CPP ||
+                fail "clang++ for $target warns on sub/myapp.CPP"
+        fi
+        echo "clang for $target: no warning"
+    done
+fi
+echo "PASS: the $kind skeleton ($compiler)"

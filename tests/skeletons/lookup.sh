@@ -82,12 +82,13 @@ echo "a skeleton's name matches in any case, and a folder of that name hides not
 # not be opened, when its name could have named one or was the default; a
 # run without options ends with the error line alone.
 mkdir "$scratch/hint"
+names=$(cd "$source/samples" && ls -d */ | tr -d / | sed ':a; N; s/\n/, /; ta')
 for arguments in "--dry-run myapp nosuch" "myapp --no-clobber"; do
     status=0
     # shellcheck disable=SC2086
     (cd "$scratch/hint" && "$tarvold" $arguments > ../console) || status=$?
     [ "$status" -eq 1 ] && [ "$(tail -n 1 "$scratch/console")" = \
-        "Skeletons: console, dialog, dll, gui; tarvold --list describes them$cr" ] ||
+        "Skeletons: $names; tarvold --list describes them$cr" ] ||
         fail "$arguments: status $status, $(tail -n 2 "$scratch/console")"
 done
 (cd "$scratch/hint" && "$tarvold" myapp > ../console) || :
