@@ -1,7 +1,8 @@
 #!/bin/sh
 # Cross-builds tarvold.exe, runs the end-to-end suite on it under Wine and
 # its console check on a pseudo-terminal (tests/wine/console_check.sh), then
-# generates, builds and runs every skeleton under Wine in a virtual display
+# generates every skeleton, builds it for 64-bit and 32-bit Windows and runs
+# both builds under Wine (with its 32-bit part) in a virtual display
 # (tests/wine/skeleton_runs.sh). The suite uses a throwaway Wine prefix and
 # keeps its wineserver alive meanwhile, so that each run of the program
 # takes milliseconds instead of a second; that server is ended before the

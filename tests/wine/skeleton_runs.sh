@@ -1,40 +1,59 @@
 #!/bin/sh
-# Generates every skeleton with the tool, builds it for
-# 64-bit Windows with its own make file, and runs it under Wine in a virtual
-# X display with a prefix of its own, booted there:
+# Generates every skeleton with the tool, builds it with its own make file
+# for 64-bit and for 32-bit Windows, and runs both builds under Wine in a
+# virtual X display with a prefix of its own, booted there:
 #   gui      the window comes up titled with the base name (also for café),
-#            F1 opens the About box, Ctrl+Q ends it with status 0, and with
-#            the prefix's DPI at 192 the window is about twice as wide
-#   dialog   the dialog comes up; Escape ends it with status 1, Enter with 0
-#   dll      the host program ends with status 0
-#   console  NAME.EXE alpha bêta prints both arguments back in UTF-8
-# Each window is saved as a PNG in OUT_DIR.
+#            F1 opens the About box, Ctrl+Q ends it with status 0
+#   cpp      the same, for the C++ skeleton
+#   dialog   the dialog comes up; Escape ends it with status 1, Enter with 0;
+#            started minimised (start /min), it is minimised
+#   dll      the host program ends with status 0, started from another
+#            folder that holds a file of the DLL's name
+#   console  NAME.EXE alpha bêta prints both arguments back in UTF-8, and
+#            NAME.EXE - the UTF-8 lines of a pipe, each with CR LF
+# Then, with the system's colours of a high-contrast theme (white on black),
+# the gui text shows: the picture of the client area holds more than its
+# background. And at 192 DPI the gui window is about twice as wide as at 96,
+# its text about twice as high, also when built to take the path of the
+# Windows versions that cannot give a font at a DPI.
+# Each window is saved as a PNG in OUT_DIR (gui.png, gui-about.png,
+# dialog.png, cpp.png, gui-high-contrast.png, gui-192dpi.png).
 #
 #   skeleton_runs.sh TARVOLD SAMPLES_DIR OUT_DIR
 #
-# Wants wine, xvfb-run, xdotool, import (imagemagick), make and the
-# MinGW-w64 cross tools; no wineserver of another prefix may be needed.
+# Wants wine with its 32-bit part, xvfb-run, xdotool, import and convert
+# (imagemagick), make and the MinGW-w64 cross tools (C and C++, both
+# targets); no wineserver of another prefix may be needed.
 set -eu
 tarvold=$1
 samples=$(cd "$2" && pwd)
 out_dir=$(mkdir -p "$3" && cd "$3" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarvold-wine-skeletons-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 
-# Generates skeleton $1 as base name $2 in folder $1-$2 and builds it.
+# Generates skeleton $1 as base name $2 in folder $3 (default $1-$2) and
+# builds it for both targets, with the make arguments that follow.
 generate() {
-    mkdir "$1-$2"
-    (cd "$1-$2" && "$tarvold" "$2" "$samples/$1/TARVOLD.DAT" > console &&
-        grep -q 'Complete (' console && make -f "$2" > build.log 2>&1) ||
-        { cat "$1-$2/console" "$1-$2/build.log" 2>/dev/null; echo "FAIL: $1 as $2 did not build"; exit 1; }
+    skeleton=$1 name=$2 folder=$1-$2
+    if [ $# -ge 3 ]; then folder=$3; shift 3; else shift 2; fi
+    mkdir "$folder"
+    (cd "$folder" && "$tarvold" "$name" "$samples/$skeleton/TARVOLD.DAT" > console &&
+        grep -q 'Complete (' console &&
+        make -f "$name" "$@" > build.log 2>&1 &&
+        make -f "$name" CROSS=i686-w64-mingw32- "$@" >> build.log 2>&1) ||
+        { cat "$folder/console" "$folder/build.log" 2>/dev/null; echo "FAIL: $skeleton as $name did not build"; exit 1; }
 }
 generate gui myapp
 generate gui café
+generate gui myapp gui-fallback CFLAGS="-O2 -DFORCE_SYSTEM_DPI_FALLBACK"
+generate cpp myapp
 generate dialog myapp
 generate dll myapp
 generate console myapp
+x86_64-w64-mingw32-gcc -municode -Wall -Wextra -O2 -o window_probe.exe "$here/window_probe.c"
 
 cat > session.sh <<'SESSION'
 set -eu
@@ -46,15 +65,16 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot -i > /dev/null 2>&1
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Starts program $2 in folder $1; waits until a visible window titled $3
-# is up and sets $window to it.
+# Starts program $1 (a path); waits until a visible window titled $2 is up
+# and sets $window to it. The rest of the line goes to wine first
+# (start /min).
 start() {
-    cd "$1"
-    wine "$2" &
+    path=$1 name=$2
+    shift 2
+    (cd "$(dirname "$path")" && exec wine "$@" "$(basename "$path")") &
     program=$!
-    cd ..
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$3\$" | head -n 1) ||
-        fail "no window titled $3 came up"
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$name\$" | head -n 1) ||
+        fail "no window titled $name came up"
 }
 focus() {
     xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null || true
@@ -84,54 +104,124 @@ expect_status() {
     echo "$2 ended with status $status"
 }
 width() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'; }
+# The width and height of what is drawn in the middle of window $1 (below
+# the menu, inside the frame), on the colour of its corner: the greeting.
+# Saves the picture as $2.
+text_size() {
+    import -window "$1" "$2"
+    convert "$2" -gravity center -crop 80%x50%+0+10% +repage shot-middle.png
+    background=$(convert shot-middle.png -format '%[pixel:p{0,0}]' info:)
+    convert shot-middle.png -bordercolor "$background" -border 1 -fuzz 10% -trim -format '%w %h' info: 2>/dev/null
+}
+# Runs gui build $1 (a path) and sets $window_width, $text_width and
+# $text_height; saves the picture as $2; ends it with Ctrl+Q.
+measure_gui() {
+    start "$1" myapp
+    window_width=$(width "$window")
+    set -- $(text_size "$window" "$2")
+    text_width=$1 text_height=$2
+    send_until ctrl+q ended
+    expect_status 0 "gui (measured)"
+}
+# Whether $1 is about twice $2: 1.8 to 2.2 times.
+twice() { [ $(($1 * 10)) -ge $(($2 * 18)) ] && [ $(($1 * 10)) -le $(($2 * 22)) ]; }
+restart_wine() { wineserver -k; wineserver -w; }
 
-start gui-myapp myapp.EXE myapp
-width_96=$(width "$window")
-import -window "$window" "$out_dir/gui.png"
-send_until F1 'about=$(xdotool search --onlyvisible --name "^About\$" | head -n 1) && [ -n "$about" ]'
-import -window "$about" "$out_dir/gui-about.png"
-window=$about
-send_until Escape '! xdotool search --onlyvisible --name "^About\$" > /dev/null'
-window=$(xdotool search --onlyvisible --name '^myapp$' | head -n 1)
-send_until ctrl+q ended
-expect_status 0 "gui (Ctrl+Q)"
+for machine in x86_64 i686; do
+    build=build/$machine-release
+    echo "== $machine"
+    start gui-myapp/$build/myapp.EXE myapp
+    [ "$machine" = x86_64 ] && import -window "$window" "$out_dir/gui.png"
+    send_until F1 'about=$(xdotool search --onlyvisible --name "^About\$" | head -n 1) && [ -n "$about" ]'
+    [ "$machine" = x86_64 ] && import -window "$about" "$out_dir/gui-about.png"
+    window=$about
+    send_until Escape '! xdotool search --onlyvisible --name "^About\$" > /dev/null'
+    window=$(xdotool search --onlyvisible --name '^myapp$' | head -n 1)
+    send_until ctrl+q ended
+    expect_status 0 "gui (Ctrl+Q)"
 
-start gui-café café.EXE café
-echo "the window of café.EXE is titled café"
-send_until ctrl+q ended
-expect_status 0 "gui as café"
+    start gui-café/$build/café.EXE café
+    echo "the window of café.EXE is titled café"
+    send_until ctrl+q ended
+    expect_status 0 "gui as café"
 
-start dialog-myapp myapp.EXE myapp
-import -window "$window" "$out_dir/dialog.png"
-send_until Escape ended
-expect_status 1 "dialog (Escape)"
-start dialog-myapp myapp.EXE myapp
-send_until Return ended
-expect_status 0 "dialog (Enter)"
+    start cpp-myapp/$build/myapp.EXE myapp
+    [ "$machine" = x86_64 ] && import -window "$window" "$out_dir/cpp.png"
+    send_until F1 'about=$(xdotool search --onlyvisible --name "^About\$" | head -n 1) && [ -n "$about" ]'
+    window=$about
+    send_until Escape '! xdotool search --onlyvisible --name "^About\$" > /dev/null'
+    window=$(xdotool search --onlyvisible --name '^myapp$' | head -n 1)
+    send_until ctrl+q ended
+    expect_status 0 "cpp (Ctrl+Q)"
 
-(cd dll-myapp && wine myapp-host.EXE) || fail "the dll host ended with status $?"
-echo "the dll host ended with status 0"
+    start dialog-myapp/$build/myapp.EXE myapp
+    [ "$machine" = x86_64 ] && import -window "$window" "$out_dir/dialog.png"
+    wine window_probe.exe myapp shown || fail "the dialog is not shown normally (status $?)"
+    send_until Escape ended
+    expect_status 1 "dialog (Escape)"
+    start dialog-myapp/$build/myapp.EXE myapp
+    send_until Return ended
+    expect_status 0 "dialog (Enter)"
+    # Minimised as asked; its OK button still ends it with status 0.
+    start dialog-myapp/$build/myapp.EXE myapp start /wait /min
+    status=0
+    wine window_probe.exe myapp shown || status=$?
+    [ "$status" -eq 3 ] || fail "started with start /min, the dialog is not minimised (probe status $status)"
+    wine window_probe.exe myapp command 1 || fail "the dialog took no command"
+    expect_status 0 "dialog started minimised (OK)"
 
-(cd console-myapp && wine myapp.EXE alpha bêta > printed) || fail "the console program failed"
-printf 'alpha\r\nbêta\r\n' > console-myapp/expected
-cmp console-myapp/expected console-myapp/printed || fail "the console program printed: $(od -c console-myapp/printed)"
-status=0
-(cd console-myapp && wine myapp.EXE > /dev/null 2>&1) || status=$?
-[ "$status" -eq 2 ] || fail "the console program without arguments ended with status $status, expected 2"
-echo "the console program printed alpha bêta back in UTF-8, and ended with 2 for a usage error"
+    mkdir -p elsewhere
+    echo 'not a DLL' > elsewhere/myapp.DLL
+    (cd elsewhere && wine "../dll-myapp/$build/myapp-host.EXE") || fail "the dll host ended with status $?"
+    echo "the dll host, started from another folder, ended with status 0"
 
-# The same window at 192 DPI: about twice as wide.
+    console=console-myapp/$build/myapp.EXE
+    wine "$console" alpha bêta > printed || fail "the console program failed"
+    printf 'alpha\r\nbêta\r\n' > expected
+    cmp expected printed || fail "the console program printed: $(od -c printed)"
+    printf 'one\nd\303\251j\303\240 vu\r\nlast' | wine "$console" first - > printed || fail "the console program failed on -"
+    printf 'first\r\none\r\ndéjà vu\r\nlast\r\n' > expected
+    cmp expected printed || fail "the console program echoed: $(od -c printed)"
+    status=0
+    wine "$console" > /dev/null 2>&1 || status=$?
+    [ "$status" -eq 2 ] || fail "the console program without arguments ended with status $status, expected 2"
+    echo "the console program printed alpha bêta and a pipe's UTF-8 lines back, and ended with 2 for a usage error"
+done
+
+# The high-contrast theme's colours: the greeting shows, white on black.
+wine reg add 'HKCU\Control Panel\Colors' /v Window /t REG_SZ /d '0 0 0' /f > /dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Colors' /v WindowText /t REG_SZ /d '255 255 255' /f > /dev/null 2>&1
+restart_wine
+for machine in x86_64 i686; do
+    measure_gui gui-myapp/build/$machine-release/myapp.EXE shot-contrast.png
+    [ "$machine" = x86_64 ] && cp shot-contrast.png "$out_dir/gui-high-contrast.png"
+    echo "high contrast, $machine: the greeting is $text_width x $text_height pixels"
+    [ "$text_width" -gt 40 ] && [ "$text_height" -gt 5 ] || fail "under high contrast the gui text cannot be seen"
+done
+wine reg delete 'HKCU\Control Panel\Colors' /v Window /f > /dev/null 2>&1
+wine reg delete 'HKCU\Control Panel\Colors' /v WindowText /f > /dev/null 2>&1
+restart_wine
+
+# 96 and 192 DPI: the window and its text twice the size, by either path.
+for machine in x86_64 i686; do
+    for build in gui-myapp gui-fallback; do
+        measure_gui $build/build/$machine-release/myapp.EXE shot-96.png
+        echo "$window_width $text_height" > "size-96-$machine-$build"
+    done
+done
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f > /dev/null 2>&1
-wineserver -k
-wineserver -w
-start gui-myapp myapp.EXE myapp
-width_192=$(width "$window")
-import -window "$window" "$out_dir/gui-192dpi.png"
-send_until ctrl+q ended
-expect_status 0 "gui at 192 DPI"
-echo "gui width: $width_96 pixels at 96 DPI, $width_192 at 192 DPI"
-[ $((width_192 * 10)) -ge $((width_96 * 18)) ] && [ $((width_192 * 10)) -le $((width_96 * 22)) ] ||
-    fail "at 192 DPI the window is $width_192 pixels wide, against $width_96 at 96"
-echo "PASS: every skeleton ran"
+restart_wine
+for machine in x86_64 i686; do
+    for build in gui-myapp gui-fallback; do
+        measure_gui $build/build/$machine-release/myapp.EXE shot-192.png
+        [ "$machine-$build" = x86_64-gui-myapp ] && cp shot-192.png "$out_dir/gui-192dpi.png"
+        read -r width_96 height_96 < "size-96-$machine-$build"
+        echo "$machine $build: window $width_96 pixels wide at 96 DPI, $window_width at 192;" \
+             "text $height_96 pixels high, $text_height"
+        twice "$window_width" "$width_96" || fail "at 192 DPI the window is $window_width pixels wide, against $width_96"
+        twice "$text_height" "$height_96" || fail "at 192 DPI the text is $text_height pixels high, against $height_96"
+    done
+done
+echo "PASS: every skeleton ran, both targets"
 SESSION
-timeout 600 xvfb-run -a -s "-screen 0 1600x1200x24" sh session.sh "$out_dir"
+timeout 900 xvfb-run -a -s "-screen 0 1600x1200x24" sh session.sh "$out_dir"
