@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Times the built tarvold against cat (the input copied to one file),
-unix2dos (the same copy with LF -> CR LF) and write_six (the input copied
-into six files, with no processing: the floor of the job) on generated
-templates, side by side and interleaved: a warm-up of each, then RUNS rounds
-of A B A B. Prints the median wall time of each command, the median of the
-ratios pair by pair, and the peak resident memory of each run.
+unix2dos (the same copy with LF -> CR LF), write_six (the input copied
+into six files, with no processing: the floor of the job) and plain_job (the
+job done plainly in C, whose files are checked to be the tool's) on
+generated templates, side by side and interleaved: a warm-up of each, then
+RUNS rounds of A B A B. Prints the median wall time of each command, the
+median of the ratios pair by pair, and the peak resident memory of each
+run. Every command runs on one processor (CPU, default 1, or 0 on a machine
+of one), and the templates and files are in SCRATCH (default /dev/shm where
+there is one), so that neither the scheduler nor a disk takes part.
 
     bench/run_bench.py [--build DIR] [--runs N] [--sizes 12000,100000000,...]
     bench/run_bench.py [--build DIR] [--runs N] --long-lines SIZE
+    (either with [--cpu CPU] [--scratch SCRATCH])
 
 With --long-lines, times the tool alone on three templates of SIZE bytes in
 one segment: lines of 80 characters, lines of 60 000 characters and one
@@ -28,6 +33,14 @@ import tempfile
 import time
 
 
+PIN = None  # the processor every command runs on, or None
+
+
+def pinned():
+    if PIN is not None:
+        os.sched_setaffinity(0, {PIN})
+
+
 def run(argv, cwd, stdout_path=None):
     """Runs argv in cwd; gives (wall seconds, peak resident KB). The peak is
     read by /usr/bin/time in a second run: a child of this interpreter would
@@ -38,7 +51,7 @@ def run(argv, cwd, stdout_path=None):
         # own output files pays for that within its run.
         start = time.perf_counter()
         out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
-        done = subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.PIPE)
+        done = subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.PIPE, preexec_fn=pinned)
         if stdout_path:
             out.close()
         wall = time.perf_counter() - start
@@ -48,6 +61,17 @@ def run(argv, cwd, stdout_path=None):
     wall, _ = once(argv)
     _, report = once(["/usr/bin/time", "-f", "%M"] + argv)
     return wall, int(report.split()[-1])
+
+
+def same_files(tool_work, plain_work):
+    """Stops unless plain_job made the tool's files, byte for byte."""
+    made = sorted(name for name in os.listdir(tool_work) if name.startswith("myapp"))
+    for name in made:
+        with open(os.path.join(tool_work, name), "rb") as a, open(os.path.join(plain_work, name), "rb") as b:
+            if a.read() != b.read():
+                sys.exit(f"plain_job made another {name} than the tool")
+    if sorted(os.listdir(plain_work)) != made:
+        sys.exit("plain_job made other files than the tool")
 
 
 def size_name(size):
@@ -116,10 +140,17 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--sizes", default="12000,100000000,1000000000")
     parser.add_argument("--long-lines", type=int, metavar="SIZE")
+    parser.add_argument("--cpu", type=int, default=1 if (os.cpu_count() or 1) > 1 else 0)
+    parser.add_argument("--scratch", default="/dev/shm" if os.path.isdir("/dev/shm") else None)
     args = parser.parse_args()
+    global PIN
+    PIN = args.cpu
+    if args.scratch:
+        tempfile.tempdir = args.scratch
     tarvold = os.path.abspath(os.path.join(args.build, "tarvold"))
     make_template = os.path.abspath(os.path.join(args.build, "bench", "make_template"))
     write_six = os.path.abspath(os.path.join(args.build, "bench", "write_six"))
+    plain_job = os.path.abspath(os.path.join(args.build, "bench", "plain_job"))
     unix2dos = shutil.which("unix2dos")
     sizes = [int(s) for s in args.sizes.split(",")]
 
@@ -142,6 +173,14 @@ def main():
             results[size] = compare("against cat", tool, cat, args.runs)
             floor = ("write_six", lambda: run([write_six, template], work))
             compare("against write_six, the floor", tool, floor, args.runs)
+            if os.path.exists(plain_job):
+                plain_work = os.path.join(scratch, f"plain{size}")
+                os.mkdir(plain_work)
+                plain = ("plain_job", lambda: run([plain_job, "myapp", template], plain_work))
+                plain[1]()
+                same_files(work, plain_work)
+                compare("against plain_job, the job done plainly in C", tool, plain, args.runs)
+                shutil.rmtree(plain_work)
             if unix2dos:
                 converted = os.path.join(work, "converted")
                 u2d = ("unix2dos", lambda: run([unix2dos, "-q", "-n", template, converted], work))

@@ -10,6 +10,14 @@
 // TARVOLD_SSE2_SCAN: this build scans with SSE2.
 #define TARVOLD_SSE2_SCAN 1
 #include <emmintrin.h>
+// TARVOLD_AVX2_SCAN: the fast lane also has a look of AVX2, 32 bytes an
+// instruction, taken when the processor and the system have it (most
+// x86-64 processors since 2013); TARVOLD_SSE2_LOOK_ONLY leaves it out, so
+// that the tests can run the SSE2 look on any processor.
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(TARVOLD_SSE2_LOOK_ONLY)
+#define TARVOLD_AVX2_SCAN 1
+#include <immintrin.h>
+#endif
 #endif
 
 namespace tarvold::platform {
@@ -96,6 +104,89 @@ look_at(const ByteSet<N>& set, const char* at)
     return set.member[static_cast<unsigned char>(*at)] ? 1U : 0U;
 #endif
 }
+
+#if defined(TARVOLD_SSE2_SCAN)
+// What one look of LOOK_WIDTH bytes tells of a text: bit i of each mask
+// stands for the byte at + i.
+struct LineMasks {
+    std::uint64_t line_feeds;        // LF
+    std::uint64_t carriage_returns;  // CR
+    std::uint64_t others;            // a byte of the set given
+};
+
+// The LFs, the CRs and the bytes of `set` among the LOOK_WIDTH bytes at
+// `at`, in one pass: each byte is loaded once, and the caller pairs each CR
+// with the LF after it by shifting the masks.
+template <std::size_t N>
+inline LineMasks
+look_at_lines(const ByteSet<N>& set, const char* at)
+{
+    const __m128i line_feed = _mm_set1_epi8('\n');
+    const __m128i carriage_return = _mm_set1_epi8('\r');
+    LineMasks masks{0, 0, 0};
+    for (unsigned part = 0; part < 4; ++part) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+        __m128i others = _mm_cmpeq_epi8(chunk, set.wanted[0]);
+#pragma GCC unroll 8
+        for (std::size_t i = 1; i < N; ++i) {
+            others = _mm_or_si128(others, _mm_cmpeq_epi8(chunk, set.wanted[i]));
+        }
+        const unsigned shift = 16 * part;
+        masks.line_feeds |= std::uint64_t{static_cast<std::uint16_t>(
+                                _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_feed)))}
+                            << shift;
+        masks.carriage_returns |= std::uint64_t{static_cast<std::uint16_t>(
+                                      _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriage_return)))}
+                                  << shift;
+        masks.others |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(others))}
+                        << shift;
+    }
+    return masks;
+}
+#endif
+
+#if defined(TARVOLD_AVX2_SCAN)
+// Whether this processor and its system run AVX2 instructions.
+inline bool
+has_avx2()
+{
+    static const bool answer = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return answer;
+}
+
+// look_at_lines with AVX2, for the four bytes of `stops`: to be called only
+// where has_avx2() holds, from a function built for AVX2.
+__attribute__((target("avx2"))) inline LineMasks
+look_at_lines_avx2(const char (&stops)[4], const char* at)
+{
+    const __m256i line_feed = _mm256_set1_epi8('\n');
+    const __m256i carriage_return = _mm256_set1_epi8('\r');
+    const __m256i stop_0 = _mm256_set1_epi8(stops[0]);
+    const __m256i stop_1 = _mm256_set1_epi8(stops[1]);
+    const __m256i stop_2 = _mm256_set1_epi8(stops[2]);
+    const __m256i stop_3 = _mm256_set1_epi8(stops[3]);
+    LineMasks masks{0, 0, 0};
+    for (unsigned part = 0; part < 2; ++part) {
+        const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * part));
+        const __m256i others = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(chunk, stop_0), _mm256_cmpeq_epi8(chunk, stop_1)),
+            _mm256_or_si256(_mm256_cmpeq_epi8(chunk, stop_2), _mm256_cmpeq_epi8(chunk, stop_3)));
+        const unsigned shift = 32 * part;
+        masks.line_feeds |= std::uint64_t{static_cast<std::uint32_t>(
+                                _mm256_movemask_epi8(_mm256_cmpeq_epi8(chunk, line_feed)))}
+                            << shift;
+        masks.carriage_returns |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(
+                                      _mm256_cmpeq_epi8(chunk, carriage_return)))}
+                                  << shift;
+        masks.others |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(others))}
+                        << shift;
+    }
+    return masks;
+}
+#endif
 
 // The bits of a look at `chunk` that stand for bytes before `end`.
 inline std::uint64_t

@@ -150,6 +150,15 @@ TEST(PlainLines, SameResultForLongLinesAndWholeBlocks)
     while (dos_block.size() < 3 * platform::READ_BLOCK_SIZE) {
         dos_block += std::string(next_random() % 90, 'd') + "%%APP\r\n";
     }
+    // Plain CR LF lines about the length of a piece, each begun at every
+    // offset of a look, so that its line end is counted in a later one.
+    std::string lines_about_a_piece;
+    for (std::size_t offset = 0; offset < 64; ++offset) {
+        for (std::size_t length = LINE_LIMIT - 2; length <= LINE_LIMIT + 2; ++length) {
+            lines_about_a_piece +=
+                std::string(offset, 'o') + "\r\n" + std::string(length, 'l') + "\r\n";
+        }
+    }
     std::string marker_at_every_offset;
     for (std::size_t offset = 0; offset < 2 * LINE_LIMIT; ++offset) {
         marker_at_every_offset += std::string(offset, 'm') + "%%APP" + std::string(300, 'n') + "\n";
@@ -159,6 +168,7 @@ TEST(PlainLines, SameResultForLongLinesAndWholeBlocks)
         std::string bytes;
     } cases[] = {
         {"a block of CR LF lines and more", dos_block},
+        {"CR LF lines about a piece's length at every offset", lines_about_a_piece},
         {"one line of 200 000 characters", std::string(200000, 'L') + "\r\n"},
         {"lines of 60 000 characters with markers",
          std::string(30000, 'k') + "%%APP" + std::string(29995, 'k') + "\n" +
