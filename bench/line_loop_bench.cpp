@@ -110,8 +110,8 @@ ReadLine(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// Takes the lines of a read block through the fast lane over and over,
-// written to /dev/null: the cost per line of the lane on lines of that kind.
+// Takes the lines of a read block through the fast path over and over,
+// written to /dev/null: the cost per line of the scan on lines of that kind.
 void
 run_block(benchmark::State& state, const std::vector<std::string>& kinds)
 {
@@ -129,7 +129,7 @@ run_block(benchmark::State& state, const std::vector<std::string>& kinds)
     static platform::TextReader reader;
     char line[LINE_LIMIT + 1];
     for (auto _ : state) {
-        // The first line fills the reader's block; the lane takes the rest.
+        // The first line fills the reader's block; the scan takes the rest.
         state.PauseTiming();
         platform::open_text_input(reader, name);
         platform::read_text_line(reader, line, LINE_LIMIT);

@@ -3,18 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 
-// One look per build: sixty-four bytes a step, as four looks of sixteen with
+// One scan per build: sixty-four bytes a step, as four steps of sixteen with
 // SSE2, which every x86-64 processor has, and one byte a step elsewhere (or when
-// TARVOLD_BYTEWISE_LOOK asks for it, so that the tests and benchmarks can run that look too).
-#if defined(__SSE2__) && !defined(TARVOLD_BYTEWISE_LOOK)
+// TARVOLD_BYTEWISE_SCAN asks for it, so that the tests and benchmarks can run that scan too).
+#if defined(__SSE2__) && !defined(TARVOLD_BYTEWISE_SCAN)
 // TARVOLD_SSE2_SCAN: this build scans with SSE2.
 #define TARVOLD_SSE2_SCAN 1
 #include <emmintrin.h>
-// TARVOLD_AVX2_SCAN: the fast lane also has a look of AVX2, 32 bytes an
+// TARVOLD_AVX2_SCAN: the fast path also has a step of AVX2, 32 bytes an
 // instruction, taken when the processor and the system have it (most
-// x86-64 processors since 2013); TARVOLD_SSE2_LOOK_ONLY leaves it out, so
-// that the tests can run the SSE2 look on any processor.
-#if (defined(__GNUC__) || defined(__clang__)) && !defined(TARVOLD_SSE2_LOOK_ONLY)
+// x86-64 processors since 2013); TARVOLD_SSE2_SCAN_ONLY leaves it out, so
+// that the tests can run the SSE2 step on any processor.
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(TARVOLD_SSE2_SCAN_ONLY)
 #define TARVOLD_AVX2_SCAN 1
 #include <immintrin.h>
 #endif
@@ -22,19 +22,19 @@
 
 namespace tarvold::platform {
 
-// Bytes that one look judges.
+// Bytes that one step of a scan examines.
 #if defined(TARVOLD_SSE2_SCAN)
-constexpr std::size_t LOOK_WIDTH = 64;
+constexpr std::size_t SCAN_STEP = 64;
 #else
-constexpr std::size_t LOOK_WIDTH = 1;
+constexpr std::size_t SCAN_STEP = 1;
 #endif
 
 // Readable bytes that a buffer must hold past the bytes it is asked about:
-// a look reads LOOK_WIDTH bytes whole, and the byte after them, from any
+// a step reads SCAN_STEP bytes whole, and the byte after them, from any
 // byte before the end (what lies past the end is ignored).
 constexpr std::size_t SCAN_PADDING = 80;
 
-// A set of N byte values that a look finds.
+// A set of N byte values that a step finds.
 template <std::size_t N> struct ByteSet {
 #if defined(TARVOLD_SSE2_SCAN)
     __m128i wanted[N];
@@ -58,19 +58,19 @@ make_byte_set(const char (&bytes)[N])
     return set;
 }
 
-// Whether a look passes over each CR that an LF follows: in text mode CR LF
-// is one line end, and its LF alone needs judging.
-enum class CrLf { JUDGED, PASSED };
+// Whether a step passes over each CR that an LF follows: in text mode CR LF
+// is one line end, and its LF alone needs handling.
+enum class CrLf { FOUND, PASSED };
 
 #if defined(TARVOLD_SSE2_SCAN)
-// The bytes of `set` among the sixteen at `at`, as look_at tells them.
+// The bytes of `set` among the sixteen at `at`, as stops_in_step tells them.
 template <CrLf CR_LF, std::size_t N>
 inline std::uint64_t
-look_at_sixteen(const ByteSet<N>& set, const char* at)
+stops_in_sixteen(const ByteSet<N>& set, const char* at)
 {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     __m128i hits = _mm_cmpeq_epi8(chunk, set.wanted[0]);
-    // Unrolled: a set is a handful of bytes, and the look runs per chunk.
+    // Unrolled: a set is a handful of bytes, and the step runs per chunk.
 #pragma GCC unroll 8
     for (std::size_t i = 1; i < N; ++i) {
         hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, set.wanted[i]));
@@ -85,18 +85,18 @@ look_at_sixteen(const ByteSet<N>& set, const char* at)
 }
 #endif
 
-// The bytes of `set` among the LOOK_WIDTH bytes at `at`: bit i stands for
+// The bytes of `set` among the SCAN_STEP bytes at `at`: bit i stands for
 // the byte at + i. With CrLf::PASSED, a CR right before an LF is no hit (the
-// byte after the last is read for it). Every look of the program goes
+// byte after the last is read for it). Every scan of the program goes
 // through here.
-template <CrLf CR_LF = CrLf::JUDGED, std::size_t N>
+template <CrLf CR_LF = CrLf::FOUND, std::size_t N>
 inline std::uint64_t
-look_at(const ByteSet<N>& set, const char* at)
+stops_in_step(const ByteSet<N>& set, const char* at)
 {
 #if defined(TARVOLD_SSE2_SCAN)
-    return look_at_sixteen<CR_LF>(set, at) | look_at_sixteen<CR_LF>(set, at + 16) << 16U |
-           look_at_sixteen<CR_LF>(set, at + 32) << 32U |
-           look_at_sixteen<CR_LF>(set, at + 48) << 48U;
+    return stops_in_sixteen<CR_LF>(set, at) | stops_in_sixteen<CR_LF>(set, at + 16) << 16U |
+           stops_in_sixteen<CR_LF>(set, at + 32) << 32U |
+           stops_in_sixteen<CR_LF>(set, at + 48) << 48U;
 #else
     if (CR_LF == CrLf::PASSED && at[0] == '\r' && at[1] == '\n') {
         return 0;
@@ -106,24 +106,24 @@ look_at(const ByteSet<N>& set, const char* at)
 }
 
 #if defined(TARVOLD_SSE2_SCAN)
-// What one look of LOOK_WIDTH bytes tells of a text: bit i of each mask
+// What one step of SCAN_STEP bytes tells of a text: bit i of each mask
 // stands for the byte at + i.
-struct LineMasks {
+struct StepMasks {
     std::uint64_t line_feeds;        // LF
     std::uint64_t carriage_returns;  // CR
     std::uint64_t others;            // a byte of the set given
 };
 
-// The LFs, the CRs and the bytes of `set` among the LOOK_WIDTH bytes at
+// The LFs, the CRs and the bytes of `set` among the SCAN_STEP bytes at
 // `at`, in one pass: each byte is loaded once, and the caller pairs each CR
 // with the LF after it by shifting the masks.
 template <std::size_t N>
-inline LineMasks
-look_at_lines(const ByteSet<N>& set, const char* at)
+inline StepMasks
+step_masks(const ByteSet<N>& set, const char* at)
 {
     const __m128i line_feed = _mm_set1_epi8('\n');
     const __m128i carriage_return = _mm_set1_epi8('\r');
-    LineMasks masks{0, 0, 0};
+    StepMasks masks{0, 0, 0};
     for (unsigned part = 0; part < 4; ++part) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
         __m128i others = _mm_cmpeq_epi8(chunk, set.wanted[0]);
@@ -157,10 +157,10 @@ has_avx2()
     return answer;
 }
 
-// look_at_lines with AVX2, for the four bytes of `stops`: to be called only
+// step_masks with AVX2, for the four bytes of `stops`: to be called only
 // where has_avx2() holds, from a function built for AVX2.
-__attribute__((target("avx2"))) inline LineMasks
-look_at_lines_avx2(const char (&stops)[4], const char* at)
+__attribute__((target("avx2"))) inline StepMasks
+step_masks_avx2(const char (&stops)[4], const char* at)
 {
     const __m256i line_feed = _mm256_set1_epi8('\n');
     const __m256i carriage_return = _mm256_set1_epi8('\r');
@@ -168,7 +168,7 @@ look_at_lines_avx2(const char (&stops)[4], const char* at)
     const __m256i stop_1 = _mm256_set1_epi8(stops[1]);
     const __m256i stop_2 = _mm256_set1_epi8(stops[2]);
     const __m256i stop_3 = _mm256_set1_epi8(stops[3]);
-    LineMasks masks{0, 0, 0};
+    StepMasks masks{0, 0, 0};
     for (unsigned part = 0; part < 2; ++part) {
         const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * part));
         const __m256i others = _mm256_or_si256(
@@ -188,11 +188,11 @@ look_at_lines_avx2(const char (&stops)[4], const char* at)
 }
 #endif
 
-// The bits of a look at `chunk` that stand for bytes before `end`.
+// The bits of a step at `chunk` that stand for bytes before `end`.
 inline std::uint64_t
 bits_before(std::uint64_t hits, std::size_t chunk, std::size_t end)
 {
-    return end - chunk < LOOK_WIDTH ? hits & ((std::uint64_t{1} << (end - chunk)) - 1U) : hits;
+    return end - chunk < SCAN_STEP ? hits & ((std::uint64_t{1} << (end - chunk)) - 1U) : hits;
 }
 
 // Gives the offset of the first of the `length` bytes at `start` that is in
@@ -201,8 +201,8 @@ template <std::size_t N>
 inline std::size_t
 find_any_of(const char* start, std::size_t length, const ByteSet<N>& set)
 {
-    for (std::size_t chunk = 0; chunk < length; chunk += LOOK_WIDTH) {
-        const std::uint64_t hits = bits_before(look_at(set, start + chunk), chunk, length);
+    for (std::size_t chunk = 0; chunk < length; chunk += SCAN_STEP) {
+        const std::uint64_t hits = bits_before(stops_in_step(set, start + chunk), chunk, length);
         if (hits != 0) {
             return chunk + static_cast<std::size_t>(__builtin_ctzll(hits));
         }

@@ -9,123 +9,123 @@ namespace tarvold {
 namespace {
 
 #if defined(TARVOLD_SSE2_SCAN)
-// The bytes that the lane must judge besides the line ends (which the look
-// gives apart, so that a CR LF needs no judging): the bytes that end a text
+// The bytes that the scan must stop at besides the line ends (which the step
+// gives apart, so that a CR LF needs no handling): the bytes that end a text
 // or a line early, the first byte of every directive text, and the first
 // byte of the marker.
 constexpr char STOPS[4] = {static_cast<char>(platform::CTRL_Z), '\0', DIRECTIVE_START, marker[0]};
 const auto STOP_BYTES = platform::make_byte_set(STOPS);
 #else
-// The bytes that the lane must judge: a line end, a CR (the look passes
+// The bytes that the scan must stop at: a line end, a CR (the step passes
 // over one right before its LF), the bytes that end a text or a line early,
 // the first byte of every directive text, and the first byte of the marker.
-const auto LANE_BYTES = platform::make_byte_set(
+const auto SCAN_BYTES = platform::make_byte_set(
     {'\n', '\r', static_cast<char>(platform::CTRL_Z), '\0', DIRECTIVE_START, marker[0]});
 #endif
 
-// Where the lane stands in the reader's untaken bytes.
-struct Lane {
+// Where the scan stands in the reader's untaken bytes.
+struct PlainScan {
     const char* bytes;               // the untaken bytes of the reader's block
     std::size_t length;              // their number
     platform::TextWriter* writer;    // the open segment's file, or null
     const char* replacement;         // put in place of each marker
     std::size_t replacement_length;  // its length
-    std::size_t line_start = 0;      // first byte of the line or piece being looked at
+    std::size_t line_start = 0;      // first byte of the line or piece being scanned
     std::size_t unwritten = 0;       // first byte not yet written
-    std::size_t marker_after = 0;    // one past the last marker's first byte judged, or 0
+    std::size_t marker_after = 0;    // one past the last marker's first byte met, or 0
     std::uint64_t lines = 0;         // lines and pieces taken
 };
 
-// Writes the bytes from lane.unwritten up to `end`, which are in their
+// Writes the bytes from scan.unwritten up to `end`, which are in their
 // stored form: lines that ended in CR LF and pieces without a line end.
 void
-write_stored_run(Lane& lane, std::size_t end)
+write_stored_run(PlainScan& scan, std::size_t end)
 {
-    if (lane.writer != nullptr && end > lane.unwritten) {
+    if (scan.writer != nullptr && end > scan.unwritten) {
         platform::write_stored_text(
-            *lane.writer, lane.bytes + lane.unwritten, end - lane.unwritten);
+            *scan.writer, scan.bytes + scan.unwritten, end - scan.unwritten);
     }
-    lane.unwritten = end;
+    scan.unwritten = end;
 }
 
-// Takes the line or piece from lane.line_start up to `end` (its LF, when it
+// Takes the line or piece from scan.line_start up to `end` (its LF, when it
 // has one, included). Its markers, and a lone LF at its end, are written in
 // their place; every other byte stays in the stored run, to be written with
 // the lines after it.
 void
-take(Lane& lane, std::size_t end)
+take(PlainScan& scan, std::size_t end)
 {
-    const std::size_t start = lane.line_start;
-    lane.line_start = end;
-    ++lane.lines;
-    if (lane.writer == nullptr) {
-        lane.unwritten = end;
+    const std::size_t start = scan.line_start;
+    scan.line_start = end;
+    ++scan.lines;
+    if (scan.writer == nullptr) {
+        scan.unwritten = end;
         return;
     }
-    const bool may_hold_marker = lane.marker_after > start;
-    const bool has_line_feed = lane.bytes[end - 1] == '\n';
-    const bool lone_line_feed = has_line_feed && (end - 1 == start || lane.bytes[end - 2] != '\r');
+    const bool may_hold_marker = scan.marker_after > start;
+    const bool has_line_feed = scan.bytes[end - 1] == '\n';
+    const bool lone_line_feed = has_line_feed && (end - 1 == start || scan.bytes[end - 2] != '\r');
     if (!may_hold_marker && !lone_line_feed) {
         return;
     }
     const std::size_t text_end = has_line_feed ? end - (lone_line_feed ? 1 : 2) : end;
     std::size_t stretch_end = start;
     walk_markers(
-        lane.bytes + start,
+        scan.bytes + start,
         text_end - start,
         marker,
         MARKER_LENGTH,
-        [&lane, &stretch_end](const char* text, std::size_t length) {
-            stretch_end = static_cast<std::size_t>(text - lane.bytes) + length;
+        [&scan, &stretch_end](const char* text, std::size_t length) {
+            stretch_end = static_cast<std::size_t>(text - scan.bytes) + length;
         },
-        [&lane, &stretch_end] {
-            write_stored_run(lane, stretch_end);
+        [&scan, &stretch_end] {
+            write_stored_run(scan, stretch_end);
             // The replacement is the base path as typed: an LF in it is
             // stored as CR LF like any other.
-            platform::write_text(*lane.writer, lane.replacement, lane.replacement_length);
-            lane.unwritten = stretch_end + MARKER_LENGTH;
+            platform::write_text(*scan.writer, scan.replacement, scan.replacement_length);
+            scan.unwritten = stretch_end + MARKER_LENGTH;
         });
     if (lone_line_feed) {
-        write_stored_run(lane, text_end);
-        platform::write_stored_text(*lane.writer, "\r\n", 2);
-        lane.unwritten = end;
+        write_stored_run(scan, text_end);
+        platform::write_stored_text(*scan.writer, "\r\n", 2);
+        scan.unwritten = end;
     }
 }
 
 // Takes the pieces of LINE_LIMIT characters that end before `at`: the bytes
-// from lane.line_start up to `at` have all been judged plain.
+// from scan.line_start up to `at` have all been found plain.
 inline void
-take_full_pieces(Lane& lane, std::size_t at)
+take_full_pieces(PlainScan& scan, std::size_t at)
 {
-    while (at - lane.line_start >= LINE_LIMIT) {
-        take(lane, lane.line_start + LINE_LIMIT);
+    while (at - scan.line_start >= LINE_LIMIT) {
+        take(scan, scan.line_start + LINE_LIMIT);
     }
 }
 
-// Judges the byte at `at`, a stop of the look, after all before it. Gives
-// false when the lane ends before the line or piece that holds it.
+// Handles the byte at `at`, a stop of the step, after all before it. Gives
+// false when the scan ends before the line or piece that holds it.
 inline bool
-judge(Lane& lane, std::size_t at)
+handle_stop(PlainScan& scan, std::size_t at)
 {
-    const char byte = lane.bytes[at];
+    const char byte = scan.bytes[at];
     if (byte == '\n') {
         // The CR of a CR LF is part of the line end: a whole piece may end
         // before it, never with it.
-        const bool after_cr = at > lane.line_start && lane.bytes[at - 1] == '\r';
-        take_full_pieces(lane, after_cr ? at - 1 : at);
-        if (after_cr && lane.marker_after <= lane.line_start) {
+        const bool after_cr = at > scan.line_start && scan.bytes[at - 1] == '\r';
+        take_full_pieces(scan, after_cr ? at - 1 : at);
+        if (after_cr && scan.marker_after <= scan.line_start) {
             // The common line, in CR LF and without a marker: it stays in
             // the stored run as it is.
-            lane.line_start = at + 1;
-            ++lane.lines;
+            scan.line_start = at + 1;
+            ++scan.lines;
             return true;
         }
-        take(lane, at + 1);
+        take(scan, at + 1);
         return true;
     }
-    take_full_pieces(lane, at);
+    take_full_pieces(scan, at);
     if (byte == marker[0]) {
-        lane.marker_after = at + 1;
+        scan.marker_after = at + 1;
         return true;
     }
     // A lone CR, a dollar sign, a Ctrl-Z or a NUL.
@@ -133,115 +133,131 @@ judge(Lane& lane, std::size_t at)
 }
 
 #if defined(TARVOLD_SSE2_SCAN)
-// Judges the bytes LOOK_WIDTH at a time, each byte once, with `look` (a
-// LineMasks of the LOOK_WIDTH bytes at a pointer). A look whose only stops
+// Scans the bytes SCAN_STEP at a time, each byte once, with `masks_of` (the
+// StepMasks of the SCAN_STEP bytes at a pointer). A step whose only stops
 // are the LFs of CR LF line ends, all of lines shorter than a piece and none
-// after a marker, takes its lines by counting them; any other look has its
-// stops judged one by one, in order.
-template <typename Look>
+// after a marker, takes its lines by counting them (`count` gives the bits
+// set); any other step has its stops handled one by one, in order.
+template <typename MasksOf, typename Count>
 inline __attribute__((always_inline)) void
-run_lane_with(Lane& lane, Look look)
+scan_with(PlainScan& scan, MasksOf masks_of, Count count)
 {
-    // The last byte is looked at with the stale byte after it: a CR there
+    // The last byte is scanned with the stale byte after it: a CR there
     // may be the first half of a CR LF, and is left to read_text_line.
-    const bool ends_in_cr = lane.length != 0 && lane.bytes[lane.length - 1] == '\r';
-    const std::size_t end = ends_in_cr ? lane.length - 1 : lane.length;
-    // Whether the byte before the look is a CR of the lane's bytes.
+    const bool ends_in_cr = scan.length != 0 && scan.bytes[scan.length - 1] == '\r';
+    const std::size_t end = ends_in_cr ? scan.length - 1 : scan.length;
+    // Whether the byte before the step is a CR of the scan's bytes.
     std::uint64_t cr_before = 0;
-    for (std::size_t chunk = 0; chunk < end; chunk += platform::LOOK_WIDTH) {
-        const platform::LineMasks masks = look(lane.bytes + chunk);
+    for (std::size_t chunk = 0; chunk < end; chunk += platform::SCAN_STEP) {
+        const platform::StepMasks masks = masks_of(scan.bytes + chunk);
         const std::uint64_t cr = masks.carriage_returns;
         const std::uint64_t lf = masks.line_feeds;
         const std::uint64_t lf_after_cr = lf & (cr << 1U | cr_before);
         cr_before = cr >> 63U;
-        // A CR that no LF follows (the byte after the look, for the last).
-        const std::uint64_t lf_next = lf >> 1U | std::uint64_t{lane.bytes[chunk + 64] == '\n'}
-                                                     << 63U;
-        const std::uint64_t lone_cr = cr & ~lf_next;
+        // A CR that no LF follows (the byte after the step, for the last).
+        std::uint64_t lone_cr = cr & ~(lf >> 1U);
+        if ((lone_cr >> 63U) != 0 && scan.bytes[chunk + 64] == '\n') {
+            lone_cr &= ~(std::uint64_t{1} << 63U);
+        }
         const std::uint64_t odd =
             platform::bits_before(masks.others | lone_cr | (lf & ~lf_after_cr), chunk, end);
         const std::uint64_t line_ends = platform::bits_before(lf_after_cr, chunk, end);
-        if (odd == 0 && lane.marker_after <= lane.line_start) {
+        if (odd == 0 && scan.marker_after <= scan.line_start) {
             if (line_ends == 0) {
                 continue;
             }
-            // The first line may have begun in an earlier look; it must be
+            // The first line may have begun in an earlier step; it must be
             // shorter than a piece (its CR not counted), as the rest are.
             const std::size_t first = chunk + static_cast<std::size_t>(__builtin_ctzll(line_ends));
-            if (first - 1 - lane.line_start < LINE_LIMIT) {
-                // A look holds a line or two: counted bit by bit, which
-                // needs no popcount instruction.
-                for (std::uint64_t left = line_ends; left != 0; left &= left - 1) {
-                    ++lane.lines;
-                }
-                lane.line_start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(line_ends));
+            if (first - 1 - scan.line_start < LINE_LIMIT) {
+                scan.lines += count(line_ends);
+                scan.line_start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(line_ends));
                 continue;
             }
         }
         for (std::uint64_t hits = odd | line_ends; hits != 0; hits &= hits - 1) {
-            if (!judge(lane, chunk + static_cast<std::size_t>(__builtin_ctzll(hits)))) {
+            if (!handle_stop(scan, chunk + static_cast<std::size_t>(__builtin_ctzll(hits)))) {
                 return;
             }
         }
     }
     // The rest is plain up to `end`: its whole pieces are lines.
-    take_full_pieces(lane, end);
+    take_full_pieces(scan, end);
 }
 
 void
-run_lane_sse2(Lane& lane)
+scan_sse2(PlainScan& scan)
 {
     // A copy of its own, which no call in the loop can change: the compiler
     // keeps it in registers.
     const auto stop_bytes = STOP_BYTES;
-    run_lane_with(
-        lane, [&stop_bytes](const char* at) { return platform::look_at_lines(stop_bytes, at); });
+    scan_with(
+        scan,
+        [&stop_bytes](const char* at) { return platform::step_masks(stop_bytes, at); },
+        [](std::uint64_t bits) {
+            // A step holds a line or two: counted bit by bit, as SSE2 has
+            // no popcount instruction.
+            std::uint64_t ones = 0;
+            for (; bits != 0; bits &= bits - 1) {
+                ++ones;
+            }
+            return ones;
+        });
 }
 
 #if defined(TARVOLD_AVX2_SCAN)
-// The look of AVX2, as a type whose call is built for AVX2 too, so that it
-// is inlined into run_lane_avx2 (a lambda would be built without it).
-struct Avx2Look {
-    __attribute__((target("avx2"))) platform::LineMasks
+// The step of AVX2, as a type whose call is built for AVX2 too, so that it
+// is inlined into scan_avx2 (a lambda would be built without it).
+struct Avx2StepMasks {
+    __attribute__((target("avx2"))) platform::StepMasks
     operator()(const char* at) const
     {
-        return platform::look_at_lines_avx2(STOPS, at);
+        return platform::step_masks_avx2(STOPS, at);
     }
 };
 
-__attribute__((target("avx2"))) void
-run_lane_avx2(Lane& lane)
+// Every processor with AVX2 has the popcount instruction.
+struct Avx2PopCount {
+    __attribute__((target("avx2,popcnt"))) std::uint64_t
+    operator()(std::uint64_t bits) const
+    {
+        return static_cast<std::uint64_t>(__builtin_popcountll(bits));
+    }
+};
+
+__attribute__((target("avx2,popcnt"))) void
+scan_avx2(PlainScan& scan)
 {
-    run_lane_with(lane, Avx2Look{});
+    scan_with(scan, Avx2StepMasks{}, Avx2PopCount{});
 }
 #endif
 
 void
-run_lane(Lane& lane)
+scan_plain(PlainScan& scan)
 {
 #if defined(TARVOLD_AVX2_SCAN)
     if (platform::has_avx2()) {
-        run_lane_avx2(lane);
+        scan_avx2(scan);
         return;
     }
 #endif
-    run_lane_sse2(lane);
+    scan_sse2(scan);
 }
 #else
-// Judges the bytes one at a time.
+// Scans the bytes one at a time.
 void
-run_lane(Lane& lane)
+scan_plain(PlainScan& scan)
 {
-    const bool ends_in_cr = lane.length != 0 && lane.bytes[lane.length - 1] == '\r';
-    const std::size_t end = ends_in_cr ? lane.length - 1 : lane.length;
-    const auto lane_bytes = LANE_BYTES;
+    const bool ends_in_cr = scan.length != 0 && scan.bytes[scan.length - 1] == '\r';
+    const std::size_t end = ends_in_cr ? scan.length - 1 : scan.length;
+    const auto scan_bytes = SCAN_BYTES;
     for (std::size_t at = 0; at < end; ++at) {
-        if (platform::look_at<platform::CrLf::PASSED>(lane_bytes, lane.bytes + at) != 0 &&
-            !judge(lane, at)) {
+        if (platform::stops_in_step<platform::CrLf::PASSED>(scan_bytes, scan.bytes + at) != 0 &&
+            !handle_stop(scan, at)) {
             return;
         }
     }
-    take_full_pieces(lane, end);
+    take_full_pieces(scan, end);
 }
 #endif
 
@@ -255,11 +271,11 @@ take_plain_lines(platform::TextReader& reader,
 {
     std::size_t length = 0;
     const char* bytes = platform::untaken_bytes(reader, length);
-    Lane lane{bytes, length, writer, replacement, replacement_length};
-    run_lane(lane);
-    write_stored_run(lane, lane.line_start);
-    platform::take_bytes(reader, lane.line_start);
-    return lane.lines;
+    PlainScan scan{bytes, length, writer, replacement, replacement_length};
+    scan_plain(scan);
+    write_stored_run(scan, scan.line_start);
+    platform::take_bytes(reader, scan.line_start);
+    return scan.lines;
 }
 
 }  // namespace tarvold

@@ -8,7 +8,7 @@
 
 namespace tarvold {
 
-// The fast lane: takes from `reader`, many at a time, the lines and pieces
+// The fast path: takes from `reader`, many at a time, the lines and pieces
 // of lines that the line loop would only copy, among the bytes that the
 // reader holds already (it reads nothing). A line qualifies when it ends in
 // LF or CR LF within those bytes and holds no dollar sign (which every

@@ -36,10 +36,10 @@ const char REPLACEMENT[] = "my\nApp";
 // Reads `bytes` as the run reads a segment and writes every line out with
 // its markers replaced: line by line through read_text_line,
 // substitute_marker and write_output_line, the product's own simple path;
-// with `lane`, the lines that need no closer look go through the fast lane
+// with `scan`, the lines that need no closer look go through the fast path
 // first, as the run's loop does.
 Reading
-read_through(const std::string& bytes, bool lane)
+read_through(const std::string& bytes, bool scan)
 {
     static platform::TextReader reader;
     static platform::TextWriter writer;
@@ -53,7 +53,7 @@ read_through(const std::string& bytes, bool lane)
     char line[LINE_LIMIT + 1];
     std::vector<char> output(output_line_size(sizeof REPLACEMENT - 1));
     for (;;) {
-        if (lane) {
+        if (scan) {
             reading.lines += take_plain_lines(reader, &writer, REPLACEMENT, sizeof REPLACEMENT - 1);
         }
         if (platform::read_text_line(reader, line, LINE_LIMIT) == 0) {
@@ -81,8 +81,8 @@ next_random()
     return random_state;
 }
 
-// Random bytes made mostly of ordinary lines, so that the lane has runs to
-// take, and of every piece that it must judge: line ends of both kinds, lone
+// Random bytes made mostly of ordinary lines, so that the scan has runs to
+// take, and of every piece that it must handle_stop: line ends of both kinds, lone
 // CRs, NULs, Ctrl-Z, dollar signs, markers whole, cut and overlapping,
 // lines about the limit and far past it.
 std::string
@@ -128,7 +128,7 @@ expect_same_as_line_by_line(const std::string& bytes)
     EXPECT_EQ(fast.written, slow.written);
 }
 
-// The lane must give the very bytes and line count of the line-by-line
+// The scan must give the very bytes and line count of the line-by-line
 // path, whatever the input, up to and across the read block's edge.
 TEST(PlainLines, SameResultAsReadingLineByLine)
 {
@@ -151,7 +151,7 @@ TEST(PlainLines, SameResultForLongLinesAndWholeBlocks)
         dos_block += std::string(next_random() % 90, 'd') + "%%APP\r\n";
     }
     // Plain CR LF lines about the length of a piece, each begun at every
-    // offset of a look, so that its line end is counted in a later one.
+    // offset of a scan step, so that its line end is counted in a later one.
     std::string lines_about_a_piece;
     for (std::size_t offset = 0; offset < 64; ++offset) {
         for (std::size_t length = LINE_LIMIT - 2; length <= LINE_LIMIT + 2; ++length) {

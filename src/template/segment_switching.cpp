@@ -225,9 +225,9 @@ pass_plain_lines()
     // The lines a run copies, or that any run drops, go through many at a
     // time; a dry run counts the lines of an open file one by one, and a
     // check looks at every line.
-    // In a template that asks for the derived names the lane, which knows
+    // In a template that asks for the derived names the scan, which knows
     // only %%APP, stands aside. The line that asks begins with a dollar
-    // sign, so the lane never takes it.
+    // sign, so the scan never takes it.
     if (quiet() || (run_mode == RunMode::DRY && effect_output_open()) || markers_asked) {
         return 0;
     }
