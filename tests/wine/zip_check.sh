@@ -82,12 +82,17 @@ echo "one's own skeleton in the tarvold folder of %APPDATA% is found first, the 
 # Unpacked under a folder of 230 characters, past the old limit of 260 for
 # every skeleton's path, it finds its skeletons all the same and makes the
 # same files.
+# Started by Wine's 64-bit loader itself where Wine has its 32-bit part too:
+# the wine command then hands a 64-bit program to the 32-bit loader, which
+# cannot start one from a path past 260 characters (the program can).
+wine64=wine
+[ -x /usr/lib/wine/wine64 ] && wine64=/usr/lib/wine/wine64
 deep=$work/$(printf 'd%.0s' $(seq 1 230))
 mkdir "$deep"
 unzip -q "$zip" -d "$deep"
-listed=$(wine "$deep/$top/bin/tarvold.exe" --list | tr -d '\r' | awk '/^[^ ]/ { print $1 }' | tr '\n' ' ')
+listed=$($wine64 "$deep/$top/bin/tarvold.exe" --list | tr -d '\r' | awk '/^[^ ]/ { print $1 }' | tr '\n' ' ')
 [ "$listed" = "$shipped" ] || fail "unpacked under a long folder, --list gave: $listed"
 mkdir deep-run
-(cd deep-run && wine "$deep/$top/bin/tarvold.exe" myapp gui > /dev/null) || fail "the deep tarvold.exe failed"
+(cd deep-run && $wine64 "$deep/$top/bin/tarvold.exe" myapp gui > /dev/null) || fail "the deep tarvold.exe failed"
 diff -r deep-run linux || fail "unpacked under a long folder, tarvold.exe made other files"
 echo "unpacked under a folder of 230 characters, it finds its skeletons and makes the same files"
