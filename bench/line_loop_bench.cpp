@@ -2,6 +2,7 @@
 // benchmark puts one line in line_buffer and hands it to process_line over
 // and over, with the segment's output file on /dev/null.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,7 +32,7 @@ set_up(const char* line)
     build_output_names();
     output_line.assign(output_line_size(std::strlen(replacement_text)), '\0');
     platform::open_text_output(current_output, "/dev/null");
-    platform::console().stream = std::fopen("/dev/null", "wb");
+    platform::console().file = open("/dev/null", O_WRONLY);
     std::strcpy(line_buffer, line);
 }
 

@@ -310,12 +310,15 @@ compare_with_files(std::FILE* made)
     build_output_names();
     output_line.assign(output_line_size(std::strlen(replacement_text)), '\0');
     forget_begun_files();
-    platform::open_text_input_stream(template_file, made);
+    if (!platform::open_text_input_scratch(template_file, made)) {
+        console_print(text::MAKE_NO_SCRATCH);
+        return false;
+    }
     read_template_lines();
     if (segment_open()) {
         end_segment();
     }
-    // The reader owns the stream now, and closes it with the template.
+    platform::close_text_input(template_file);
     const char* differing = nullptr;
     std::uint64_t number = 0;
     if (verify_difference(differing, number)) {
@@ -335,6 +338,33 @@ copy_template(std::FILE* made, platform::TextWriter& writer)
     for (std::size_t got; (got = std::fread(block, 1, sizeof block, made)) != 0;) {
         platform::write_text(writer, block, got);
     }
+}
+
+// Writes the template in `made` to standard output, or to the new file
+// operands[1] when there is one. Gives the run's status.
+int
+write_template(std::FILE* made, int count, char** operands)
+{
+    if (count < 2) {
+        copy_template(made, platform::console());
+        return 0;
+    }
+    static platform::TextWriter output;
+    bool exists = false;
+    if (!platform::open_new_text_output(output, operands[1], exists)) {
+        console_print(exists ? text::MAKE_OUTPUT_EXISTS : text::MAKE_CANNOT_WRITE, operands[1]);
+        return 1;
+    }
+    copy_template(made, output);
+    if (!platform::close_text_output(output)) {
+        console_print(text::MAKE_CANNOT_WRITE, operands[1]);
+        return 1;
+    }
+    console_print(text::MAKE_WRITTEN,
+                  operands[1],
+                  static_cast<unsigned long long>(program.count),
+                  program.count == 1 ? "" : "s");
+    return 0;
 }
 
 }  // namespace
@@ -391,34 +421,9 @@ make_skeleton_run(int count, char** operands)
         }
     }
     std::fflush(made);
-    if (!good) {
-        std::fclose(made);
-        return 1;
-    }
-    // From here the template's reader owns the scratch file.
-    if (!compare_with_files(made)) {
-        return 1;
-    }
-    if (count < 2) {
-        copy_template(made, platform::console());
-        return 0;
-    }
-    static platform::TextWriter output;
-    bool exists = false;
-    if (!platform::open_new_text_output(output, operands[1], exists)) {
-        console_print(exists ? text::MAKE_OUTPUT_EXISTS : text::MAKE_CANNOT_WRITE, operands[1]);
-        return 1;
-    }
-    copy_template(made, output);
-    if (!platform::close_text_output(output)) {
-        console_print(text::MAKE_CANNOT_WRITE, operands[1]);
-        return 1;
-    }
-    console_print(text::MAKE_WRITTEN,
-                  operands[1],
-                  static_cast<unsigned long long>(program.count),
-                  program.count == 1 ? "" : "s");
-    return 0;
+    const int status = good && compare_with_files(made) ? write_template(made, count, operands) : 1;
+    std::fclose(made);
+    return status;
 }
 
 }  // namespace tarvold

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/file_probe.hpp"
+#include "platform/host_file.hpp"
 
 // What the hosts do differently, and nothing else: host_posix.cpp or
 // host_windows.cpp defines it, chosen by the build. Every name given here is
@@ -16,6 +17,24 @@ constexpr bool HOST_TAKES_BACKSLASH = true;
 #else
 constexpr bool HOST_TAKES_BACKSLASH = false;
 #endif
+
+// Reads at most `size` bytes into `bytes`. Gives the number read, 0 at the
+// end of the file, -1 when the read failed.
+long host_read(HostFile file, void* bytes, std::size_t size);
+
+// Writes the `length` bytes of `bytes`, all of them. Gives false when any
+// could not be written.
+bool host_write(HostFile file, const void* bytes, std::size_t length);
+
+// Closes the file. Gives false when the close failed.
+bool host_close(HostFile file);
+
+// A descriptor of its own of the file that the C library's `stream` has
+// open (the same file and offset), or NO_FILE.
+HostFile host_duplicate_stream(std::FILE* stream);
+
+// Standard output.
+HostFile host_standard_output();
 
 // Makes standard output take bytes as they are, with no translation.
 void host_prepare_console();
@@ -38,17 +57,17 @@ void host_delete(const char* native);
 // Opens a file for binary reading, a FIFO once its writer has opened it.
 // Gives nullptr when it cannot, and for a
 // directory, which reads as no file at all on DOS.
-std::FILE* host_open_for_reading(const char* native);
+HostFile host_open_for_reading(const char* native);
 
 // Opens a file for binary writing: creates it, or empties it.
-std::FILE* host_open_for_writing(const char* native);
+HostFile host_open_for_writing(const char* native);
 
 // Opens a new file for binary writing, exclusively: fails with `exists` set
 // when anything has the name already, a link of any kind included.
-std::FILE* host_open_new_for_writing(const char* native, bool& exists);
+HostFile host_open_new_for_writing(const char* native, bool& exists);
 
 // Opens the null device for binary writing.
-std::FILE* host_open_null_device();
+HostFile host_open_null_device();
 
 // Opens an existing file for writing without creating or truncating it, and
 // closes it again.

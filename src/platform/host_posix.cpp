@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/host.hpp"
@@ -24,19 +25,6 @@ open_without_waiting(const char* native, int flags)
         fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
     }
     return file;
-}
-
-std::FILE*
-stream_of(int file, const char* mode)
-{
-    if (file < 0) {
-        return nullptr;
-    }
-    std::FILE* stream = fdopen(file, mode);
-    if (stream == nullptr) {
-        close(file);
-    }
-    return stream;
 }
 
 // Links followed at most, as the kernel follows them before ELOOP.
@@ -157,7 +145,55 @@ host_delete(const char* native)
     unlink(native);
 }
 
-std::FILE*
+long
+host_read(HostFile file, void* bytes, std::size_t size)
+{
+    for (;;) {
+        const ssize_t got = read(file, bytes, size);
+        if (got >= 0 || errno != EINTR) {
+            return static_cast<long>(got);
+        }
+    }
+}
+
+bool
+host_write(HostFile file, const void* bytes, std::size_t length)
+{
+    const char* at = static_cast<const char*>(bytes);
+    while (length > 0) {
+        const ssize_t put = write(file, at, length);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return false;
+        }
+        at += put;
+        length -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool
+host_close(HostFile file)
+{
+    return close(file) == 0;
+}
+
+HostFile
+host_duplicate_stream(std::FILE* stream)
+{
+    const int file = fcntl(fileno(stream), F_DUPFD_CLOEXEC, 0);
+    return file < 0 ? NO_FILE : file;
+}
+
+HostFile
+host_standard_output()
+{
+    return STDOUT_FILENO;
+}
+
+HostFile
 host_open_for_reading(const char* native)
 {
     // A FIFO is read as every filter reads one: the open waits for its
@@ -166,25 +202,26 @@ host_open_for_reading(const char* native)
     struct stat status {};
     if (file >= 0 && (fstat(file, &status) != 0 || S_ISDIR(status.st_mode))) {
         close(file);
-        return nullptr;
+        return NO_FILE;
     }
-    return stream_of(file, "rb");
+    return file < 0 ? NO_FILE : file;
 }
 
-std::FILE*
+HostFile
 host_open_for_writing(const char* native)
 {
-    return stream_of(open_without_waiting(native, O_WRONLY | O_CREAT | O_TRUNC), "wb");
+    const int file = open_without_waiting(native, O_WRONLY | O_CREAT | O_TRUNC);
+    return file < 0 ? NO_FILE : file;
 }
 
-std::FILE*
+HostFile
 host_open_new_for_writing(const char* native, bool& exists)
 {
     // O_EXCL never opens what exists, a link to a missing place included:
     // there is no moment between a look and the open.
     const int file = open_without_waiting(native, O_WRONLY | O_CREAT | O_EXCL);
     exists = file < 0 && errno == EEXIST;
-    return stream_of(file, "wb");
+    return file < 0 ? NO_FILE : file;
 }
 
 OpenOutcome
@@ -210,10 +247,11 @@ host_predict_open_for_writing(const char* native)
     return predict_writing(native, 0);
 }
 
-std::FILE*
+HostFile
 host_open_null_device()
 {
-    return stream_of(open("/dev/null", O_WRONLY | OPEN_FLAGS), "wb");
+    const int file = open("/dev/null", O_WRONLY | OPEN_FLAGS);
+    return file < 0 ? NO_FILE : file;
 }
 
 OpenOutcome

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 
@@ -95,19 +96,6 @@ open_wide(const char* native, int flags)
     return _wopen(wide.text, flags | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 
-std::FILE*
-stream_of(int file, const char* mode)
-{
-    if (file < 0) {
-        return nullptr;
-    }
-    std::FILE* stream = _fdopen(file, mode);
-    if (stream == nullptr) {
-        _close(file);
-    }
-    return stream;
-}
-
 // Whether the folder that holds `native` is there to take a new entry.
 bool
 folder_takes_new_entry(const char* native)
@@ -197,32 +185,83 @@ host_write_console_wide(const char* bytes, std::size_t length)
            written == static_cast<DWORD>(units);
 }
 
-std::FILE*
+long
+host_read(HostFile file, void* bytes, std::size_t size)
+{
+    // The C runtime reads at most INT_MAX bytes a call.
+    const unsigned int part = size > 1U << 30 ? 1U << 30 : static_cast<unsigned int>(size);
+    return static_cast<long>(_read(file, bytes, part));
+}
+
+bool
+host_write(HostFile file, const void* bytes, std::size_t length)
+{
+    const char* at = static_cast<const char*>(bytes);
+    while (length > 0) {
+        const unsigned int part = length > 1U << 30 ? 1U << 30 : static_cast<unsigned int>(length);
+        const int put = _write(file, at, part);
+        if (put <= 0) {
+            return false;
+        }
+        at += put;
+        length -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool
+host_close(HostFile file)
+{
+    return _close(file) == 0;
+}
+
+HostFile
+host_duplicate_stream(std::FILE* stream)
+{
+    const int file = _dup(_fileno(stream));
+    return file < 0 ? NO_FILE : file;
+}
+
+HostFile
+host_standard_output()
+{
+    // Reopened on the null device at the start when it had no handle, and
+    // then perhaps under another number.
+    return _fileno(stdout);
+}
+
+HostFile
 host_open_for_reading(const char* native)
 {
-    return is_directory(native) ? nullptr : stream_of(open_wide(native, _O_RDONLY), "rb");
+    if (is_directory(native)) {
+        return NO_FILE;
+    }
+    const int file = open_wide(native, _O_RDONLY);
+    return file < 0 ? NO_FILE : file;
 }
 
-std::FILE*
+HostFile
 host_open_for_writing(const char* native)
 {
-    return stream_of(open_wide(native, _O_WRONLY | _O_CREAT | _O_TRUNC), "wb");
+    const int file = open_wide(native, _O_WRONLY | _O_CREAT | _O_TRUNC);
+    return file < 0 ? NO_FILE : file;
 }
 
-std::FILE*
+HostFile
 host_open_new_for_writing(const char* native, bool& exists)
 {
     // Create-new: the open fails for any name that exists, with no moment
     // between a look and the open.
     const int file = open_wide(native, _O_WRONLY | _O_CREAT | _O_EXCL);
     exists = file < 0 && errno == EEXIST;
-    return stream_of(file, "wb");
+    return file < 0 ? NO_FILE : file;
 }
 
-std::FILE*
+HostFile
 host_open_null_device()
 {
-    return std::fopen("NUL", "wb");
+    const int file = _open("NUL", _O_WRONLY | _O_BINARY);
+    return file < 0 ? NO_FILE : file;
 }
 
 OpenOutcome

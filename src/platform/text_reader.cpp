@@ -23,18 +23,24 @@ refill(TextReader& reader)
     }
     reader.next = 0;
     reader.end = kept;
-    const std::size_t got =
-        std::fread(reader.block + kept, 1, READ_BLOCK_SIZE - kept, reader.stream);
-    reader.end += got;
-    if (got == 0) {
-        if (std::ferror(reader.stream) != 0) {
-            reader.read_failed = true;
-        } else {
-            reader.at_end = true;
+    // A pipe or a terminal may give less than asked: the block is filled,
+    // as a buffered stream's read would fill it, up to the end of the file.
+    std::size_t got = 0;
+    while (kept + got < READ_BLOCK_SIZE) {
+        const long part =
+            host_read(reader.file, reader.block + kept + got, READ_BLOCK_SIZE - kept - got);
+        if (part < 0) {
+            reader.read_failed = got == 0;
+            break;
         }
-        return false;
+        if (part == 0) {
+            reader.at_end = got == 0;
+            break;
+        }
+        got += static_cast<std::size_t>(part);
     }
-    return true;
+    reader.end += got;
+    return got != 0;
 }
 
 // Takes the common line at once: one that ends in LF or CR LF within the
@@ -79,21 +85,27 @@ open_text_input(TextReader& reader, const char* name)
     if (!to_native_name(name, native)) {
         return false;
     }
-    reader.stream = host_open_for_reading(native);
-    if (reader.stream == nullptr) {
-        return false;
-    }
-    // The reader keeps its own block: no second buffer in between.
-    std::setvbuf(reader.stream, nullptr, _IONBF, 0);
-    return true;
+    reader.file = host_open_for_reading(native);
+    return reader.file != NO_FILE;
 }
 
 void
-open_text_input_stream(TextReader& reader, std::FILE* stream)
+open_text_input_file(TextReader& reader, HostFile file)
 {
     close_text_input(reader);
-    reader.stream = stream;
-    std::setvbuf(reader.stream, nullptr, _IONBF, 0);
+    reader.file = file;
+}
+
+bool
+open_text_input_scratch(TextReader& reader, std::FILE* scratch)
+{
+    close_text_input(reader);
+    if (std::fflush(scratch) != 0) {
+        return false;
+    }
+    std::rewind(scratch);
+    reader.file = host_duplicate_stream(scratch);
+    return reader.file != NO_FILE;
 }
 
 std::size_t
@@ -157,15 +169,14 @@ take_bytes(TextReader& reader, std::size_t count)
 unsigned long long
 count_unread_bytes(TextReader& reader, unsigned long long limit)
 {
-    if (!reader.ctrl_z_met || reader.stream == nullptr) {
+    if (!reader.ctrl_z_met || reader.file == NO_FILE) {
         return 0;
     }
     unsigned long long count = reader.unread;
     // A device or a FIFO may never end: the count stops past the limit.
-    for (std::size_t got;
-         count <= limit &&
-         (got = std::fread(reader.block, 1, READ_BLOCK_SIZE, reader.stream)) != 0;) {
-        count += got;
+    for (long got;
+         count <= limit && (got = host_read(reader.file, reader.block, READ_BLOCK_SIZE)) > 0;) {
+        count += static_cast<unsigned long long>(got);
     }
     reader.next = 0;
     reader.end = 0;
@@ -175,10 +186,10 @@ count_unread_bytes(TextReader& reader, unsigned long long limit)
 void
 close_text_input(TextReader& reader)
 {
-    if (reader.stream != nullptr) {
-        std::fclose(reader.stream);
+    if (reader.file != NO_FILE) {
+        host_close(reader.file);
     }
-    reader.stream = nullptr;
+    reader.file = NO_FILE;
     reader.next = 0;
     reader.end = 0;
     reader.at_end = false;

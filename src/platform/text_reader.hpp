@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/byte_scan.hpp"
+#include "platform/host_file.hpp"
 
 namespace tarvold::platform {
 
@@ -16,7 +17,7 @@ constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 // A text file opened for reading under the DOS text-mode rules: binary reads
 // underneath, CR LF read as LF, a lone CR kept, Ctrl-Z the end of the text.
 struct TextReader {
-    std::FILE* stream = nullptr;                               // none while no file is open
+    HostFile file = NO_FILE;                                   // none while no file is open
     unsigned char block[READ_BLOCK_SIZE + SCAN_PADDING] = {};  // bytes read but not yet taken
     std::size_t next = 0;                                      // first byte of block not yet taken
     std::size_t end = 0;       // one past the last byte read into block
@@ -30,9 +31,14 @@ struct TextReader {
 // A directory is a file that cannot be opened. Gives false when it fails.
 bool open_text_input(TextReader& reader, const char* name);
 
-// Takes the open stream `stream`, at its start, to read as text; the reader
+// Takes the open file `file`, at its start, to read as text; the reader
 // closes it.
-void open_text_input_stream(TextReader& reader, std::FILE* stream);
+void open_text_input_file(TextReader& reader, HostFile file);
+
+// Reads the scratch file that `scratch` has open, from its start, as text,
+// through a descriptor of the reader's own: `scratch` stays the caller's
+// (to be read again after a rewind). Gives false when it cannot.
+bool open_text_input_scratch(TextReader& reader, std::FILE* scratch);
 
 // Reads the next line into `line`: characters up to and including the next
 // line end, but never more than `limit`, followed by a zero byte. Gives the

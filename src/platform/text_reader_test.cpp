@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -5,6 +6,7 @@
 #include <vector>
 
 #include "platform/text_reader.hpp"
+#include "scratch_file.hpp"
 
 namespace tarvold::platform {
 namespace {
@@ -17,9 +19,7 @@ read_all(const std::string& bytes, bool* read_failed = nullptr)
 {
     static TextReader reader;
     close_text_input(reader);
-    reader.stream = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), reader.stream);
-    std::rewind(reader.stream);
+    open_text_input_file(reader, ScratchFile(bytes).file());
     std::vector<std::string> lines;
     char line[LIMIT + 1];
     for (std::size_t n; (n = read_text_line(reader, line, LIMIT)) != 0;) {
@@ -130,9 +130,7 @@ TEST(TextReading, CountsTheBytesThatACtrlZLeavesUnread)
     for (const auto& test : cases) {
         SCOPED_TRACE(test.bytes.substr(0, 8));
         TextReader reader;
-        reader.stream = std::tmpfile();
-        std::fwrite(test.bytes.data(), 1, test.bytes.size(), reader.stream);
-        std::rewind(reader.stream);
+        open_text_input_file(reader, ScratchFile(test.bytes).file());
         char line[LIMIT + 1];
         while (read_text_line(reader, line, LIMIT) != 0) {
         }
@@ -151,7 +149,7 @@ TEST(TextReading, CountsTheBytesThatACtrlZLeavesUnread)
 TEST(TextReading, LeavesTheLineAsItWasAtTheEnd)
 {
     TextReader reader;
-    reader.stream = std::tmpfile();
+    open_text_input_file(reader, ScratchFile().file());
     char line[LIMIT + 1] = "kept";
     EXPECT_EQ(read_text_line(reader, line, LIMIT), 0U);
     EXPECT_STREQ(line, "kept");
@@ -164,8 +162,8 @@ TEST(TextReading, ReadErrorIsToldApartFromTheEnd)
 {
     // Reading a directory fails on POSIX with an error, not an end of file.
     TextReader reader;
-    reader.stream = std::fopen("/", "rb");
-    ASSERT_NE(reader.stream, nullptr);
+    open_text_input_file(reader, open("/", O_RDONLY));
+    ASSERT_NE(reader.file, NO_FILE);
     char line[LIMIT + 1];
     EXPECT_EQ(read_text_line(reader, line, LIMIT), 0U);
     EXPECT_TRUE(reader.read_failed);
@@ -177,7 +175,7 @@ TEST(TextReading, DirectoryCannotBeOpened)
 {
     TextReader reader;
     EXPECT_FALSE(open_text_input(reader, "."));
-    EXPECT_EQ(reader.stream, nullptr);
+    EXPECT_EQ(reader.file, NO_FILE);
 }
 
 }  // namespace

@@ -36,9 +36,9 @@ write_stored_text(TextWriter& writer, const char* bytes, std::size_t length)
         append(writer, bytes, length);
         return;
     }
-    // A long run goes to the stream at once, without a copy into the block.
+    // A long run goes to the file at once, without a copy into the block.
     hand_over_text(writer);
-    if (std::fwrite(bytes, 1, length, writer.stream) != length) {
+    if (!host_write(writer.file, bytes, length)) {
         writer.write_failed = true;
     }
 }
@@ -49,10 +49,8 @@ hand_over_text(TextWriter& writer)
     if (writer.used == 0) {
         return;
     }
-    const bool written =
-        writer.wide_console
-            ? host_write_console_wide(writer.block, writer.used)
-            : std::fwrite(writer.block, 1, writer.used, writer.stream) == writer.used;
+    const bool written = writer.wide_console ? host_write_console_wide(writer.block, writer.used)
+                                             : host_write(writer.file, writer.block, writer.used);
     if (!written) {
         writer.write_failed = true;
     }
@@ -66,20 +64,15 @@ template <typename Open>
 bool
 open_writer(TextWriter& writer, const char* name, Open&& open_native)
 {
-    writer.stream = nullptr;
+    writer.file = NO_FILE;
     writer.write_failed = false;
     writer.used = 0;
     char native[NAME_LIMIT + 1];
     if (!to_native_name(name, native)) {
         return false;
     }
-    writer.stream = open_native(native);
-    if (writer.stream == nullptr) {
-        return false;
-    }
-    // The writer gathers whole blocks itself: no second buffer in between.
-    std::setvbuf(writer.stream, nullptr, _IONBF, 0);
-    return true;
+    writer.file = open_native(native);
+    return writer.file != NO_FILE;
 }
 
 }  // namespace
@@ -104,17 +97,17 @@ open_null_output(TextWriter& writer)
 {
     writer.write_failed = false;
     writer.used = 0;
-    writer.stream = host_open_null_device();
-    return writer.stream != nullptr;
+    writer.file = host_open_null_device();
+    return writer.file != NO_FILE;
 }
 
 TextWriter&
 console()
 {
     static TextWriter standard_output;
-    if (standard_output.stream == nullptr) {
+    if (standard_output.file == NO_FILE) {
         host_prepare_console();
-        standard_output.stream = stdout;
+        standard_output.file = host_standard_output();
         // On a Windows console each message goes out as UTF-16, so that
         // every name shows as typed; to a file or a pipe, as bytes.
         standard_output.wide_console = host_console_is_wide();
@@ -157,32 +150,29 @@ bool
 flush_text_output(TextWriter& writer)
 {
     hand_over_text(writer);
-    if (std::fflush(writer.stream) != 0) {
-        writer.write_failed = true;
-    }
     return !writer.write_failed;
 }
 
 bool
 close_text_output(TextWriter& writer)
 {
-    if (writer.stream == nullptr) {
+    if (writer.file == NO_FILE) {
         return true;
     }
-    // Flushed on its own first: some C runtimes lose a failed flush inside
-    // fclose and report the close as a success.
+    // What is gathered goes first; a failed close (a file system that
+    // writes at the close) fails the file too.
     flush_text_output(writer);
-    if (std::fclose(writer.stream) != 0) {
+    if (!host_close(writer.file)) {
         writer.write_failed = true;
     }
-    writer.stream = nullptr;
+    writer.file = NO_FILE;
     return !writer.write_failed;
 }
 
 bool
 is_open(const TextWriter& writer)
 {
-    return writer.stream != nullptr;
+    return writer.file != NO_FILE;
 }
 
 }  // namespace tarvold::platform

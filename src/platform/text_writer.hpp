@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
+
+#include "platform/host_file.hpp"
 
 namespace tarvold::platform {
 
@@ -12,10 +13,10 @@ constexpr std::size_t WRITE_BLOCK_SIZE = 64 * 1024;
 // byte unchanged, and nothing is appended at close. The translated bytes are
 // gathered in the writer's own block and written a block at a time.
 struct TextWriter {
-    std::FILE* stream = nullptr;  // none while no file is open
-    bool write_failed = false;    // some byte written since the open was not accepted
-    std::size_t used = 0;         // bytes of block not yet written
-    bool wide_console = false;    // a console that takes UTF-16 (Windows): one write a hand-over
+    HostFile file = NO_FILE;    // none while no file is open
+    bool write_failed = false;  // some byte written since the open was not accepted
+    std::size_t used = 0;       // bytes of block not yet written
+    bool wide_console = false;  // a console that takes UTF-16 (Windows): one write a hand-over
     char block[WRITE_BLOCK_SIZE] = {};  // translated bytes waiting to be written
 };
 
@@ -43,8 +44,7 @@ void write_text(TextWriter& writer, const char* text, std::size_t length);
 // behind a CR), as they are.
 void write_stored_text(TextWriter& writer, const char* bytes, std::size_t length);
 
-// Hands the gathered bytes to the stream, which buffers them as it does for
-// any write (standard output on a terminal shows them at its line end).
+// Writes the gathered bytes to the file.
 void hand_over_text(TextWriter& writer);
 
 // Writes out what is gathered. Gives false when any write so far failed.

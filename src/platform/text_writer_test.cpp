@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text_writer.hpp"
+#include "scratch_file.hpp"
 
 namespace tarvold::platform {
 namespace {
@@ -36,7 +37,8 @@ written_bytes(const std::vector<Write>& writes)
 {
     static TextWriter writer;
     writer = TextWriter{};
-    writer.stream = std::tmpfile();
+    const ScratchFile scratch;
+    writer.file = scratch.file();
     for (const Write& write : writes) {
         if (write.stored) {
             write_stored_text(writer, write.bytes.data(), write.bytes.size());
@@ -44,15 +46,8 @@ written_bytes(const std::vector<Write>& writes)
             write_text(writer, write.bytes.data(), write.bytes.size());
         }
     }
-    EXPECT_TRUE(flush_text_output(writer));
-    std::string bytes;
-    std::rewind(writer.stream);
-    char block[4096];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, writer.stream)) != 0;) {
-        bytes.append(block, got);
-    }
-    std::fclose(writer.stream);
-    return bytes;
+    EXPECT_TRUE(close_text_output(writer));
+    return scratch.contents();
 }
 
 // Every path of the writer keeps the order of the bytes and translates

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "run_state/run_state.hpp"
+#include "scratch_file.hpp"
 #include "template/line_output.hpp"
 #include "template/plain_lines.hpp"
 
@@ -17,18 +18,6 @@ struct Reading {
     std::string written;
     std::uint64_t lines = 0;
 };
-
-std::string
-contents(std::FILE* file)
-{
-    std::string bytes;
-    std::rewind(file);
-    char block[4096];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) != 0;) {
-        bytes.append(block, got);
-    }
-    return bytes;
-}
 
 // A replacement with an LF in it, which must go out as CR LF.
 const char REPLACEMENT[] = "my\nApp";
@@ -44,11 +33,10 @@ read_through(const std::string& bytes, bool scan)
     static platform::TextReader reader;
     static platform::TextWriter writer;
     platform::close_text_input(reader);
-    reader.stream = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), reader.stream);
-    std::rewind(reader.stream);
+    platform::open_text_input_file(reader, ScratchFile(bytes).file());
     writer = platform::TextWriter{};
-    writer.stream = std::tmpfile();
+    const ScratchFile written;
+    writer.file = written.file();
     Reading reading;
     char line[LINE_LIMIT + 1];
     std::vector<char> output(output_line_size(sizeof REPLACEMENT - 1));
@@ -63,9 +51,8 @@ read_through(const std::string& bytes, bool scan)
         write_output_line(output.data(), length, writer);
         ++reading.lines;
     }
-    platform::flush_text_output(writer);
-    reading.written = contents(writer.stream);
-    std::fclose(writer.stream);
+    platform::close_text_output(writer);
+    reading.written = written.contents();
     platform::close_text_input(reader);
     return reading;
 }

@@ -7,25 +7,34 @@
 #include "platform/console.hpp"
 #include "platform/text_writer.hpp"
 #include "run_state_fixture.hpp"
+#include "scratch_file.hpp"
 #include "template/segment_switching.hpp"
 
 namespace tarvold {
 namespace {
 
 // The console caught in a file for the length of a test.
+// The scratch file that catches the console.
+const ScratchFile&
+caught()
+{
+    static const ScratchFile file;
+    return file;
+}
+
 class SegmentSwitching : public RunStateTest {
   protected:
     void
     SetUp() override
     {
         RunStateTest::SetUp();
-        platform::console().stream = std::tmpfile();
+        platform::console().file = caught().file();
     }
     void
     TearDown() override
     {
-        std::fclose(platform::console().stream);
-        platform::console().stream = stdout;
+        platform::close_text_output(platform::console());
+        platform::console().file = STDOUT_FILENO;
         RunStateTest::TearDown();
     }
 
@@ -33,16 +42,12 @@ class SegmentSwitching : public RunStateTest {
     static std::string
     printed_for(const char* line, std::uint64_t number)
     {
-        std::FILE* caught = platform::console().stream;
-        std::rewind(caught);
+        caught().empty();
         std::strcpy(line_buffer, line);
         line_number = number;
         process_line();
         platform::console_flush();
-        std::string bytes(std::size_t(std::ftell(caught)), '\0');
-        std::rewind(caught);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), caught));
-        return bytes;
+        return caught().contents();
     }
 };
 

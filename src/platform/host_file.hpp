@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tarvold::platform {
+
+// A file the host has open: its descriptor, POSIX's or the Windows C
+// runtime's (opened binary). The reader and the writer read and write it
+// through the host's calls and through no stream of the C library, so that
+// their own blocks are the only buffers.
+using HostFile = int;
+constexpr HostFile NO_FILE = -1;
+
+}  // namespace tarvold::platform
