@@ -7,12 +7,13 @@
 #     DEF names, and an import library that C++ links with), Unicode (W)
 #     imports only, the manifest among the resources, the DEF's stack
 #     reserve, large address awareness for i686, no debug sections;
-#   - edits each source file (a comment at its end) and builds again: the
-#     program is made anew each time, and the make file is never remade;
+#   - edits each source file (a comment at its end) and builds again, for
+#     each target: the program is made anew each time, and the make file is
+#     never remade;
 #   - switches CROSS= and DEBUG=1 without a clean: each build in a folder of
-#     its own, the others kept; builds with -j8 from clean;
+#     its own, the others kept; builds with -j8 from clean, for each target;
 #   - builds from the files' own folder for the base paths sub/myapp,
-#     work\myapp, my-app and café;
+#     work\myapp, my-app and café, for each target;
 #   - compiles every C and C++ source with clang for both targets, when
 #     clang is installed.
 # That no line of the template is cut into pieces, --check tells (the
@@ -121,26 +122,30 @@ done
 # The 64-bit build still there, up to date, after the 32-bit one.
 make -q -C sub -f myapp || fail "the 64-bit build is not up to date after the 32-bit one"
 
-# Each source edited, then built again: a program or the DLL is made anew,
-# and the make file is never remade from a source of its name.
+# Each source edited, then built again for each target: a program or the
+# DLL is made anew, and the make file is never remade from a source of its
+# name.
 program=sub/build/x86_64-release/myapp.EXE
 [ "$kind" = dll ] && program=sub/build/x86_64-release/myapp-host.EXE
-stamps() { ls --full-time sub/build/x86_64-release/*.EXE sub/build/x86_64-release/*.DLL 2>/dev/null || true; }
-for source in sub/myapp.*; do
-    case $source in
-        *.TXT) continue ;;
-        *.RC | *.HRC) comment='// edited' ;;
-        *.DEF) comment='; edited' ;;
-        *.MFT) comment='<!-- edited -->' ;;
-        *) comment='/* edited */' ;;
-    esac
-    before=$(stamps)
-    echo "$comment" >> "$source"
-    build -f sub/myapp
-    [ "$before" != "$(stamps)" ] || fail "after an edit of $source nothing was built again"
-    grep -q '^# Makes ' sub/myapp || fail "the make file was remade after an edit of $source"
+for cross in x86_64-w64-mingw32- i686-w64-mingw32-; do
+    out=sub/build/${cross%%-*}-release
+    for source in sub/myapp.*; do
+        case $source in
+            *.TXT) continue ;;
+            *.RC | *.HRC) comment='// edited' ;;
+            *.DEF) comment='; edited' ;;
+            *.MFT) comment='<!-- edited -->' ;;
+            *) comment='/* edited */' ;;
+        esac
+        before=$(ls --full-time "$out"/*.EXE "$out"/*.DLL 2>/dev/null || true)
+        echo "$comment" >> "$source"
+        build -f sub/myapp CROSS="$cross"
+        [ "$before" != "$(ls --full-time "$out"/*.EXE "$out"/*.DLL 2>/dev/null || true)" ] ||
+            fail "after an edit of $source nothing was built again in $out"
+        grep -q '^# Makes ' sub/myapp || fail "the make file was remade after an edit of $source"
+    done
 done
-echo "each source edited and built again"
+echo "each source edited and built again, for each target"
 
 # DEBUG=1 beside the release builds, with debug sections; the release
 # builds untouched.
@@ -154,9 +159,11 @@ echo "DEBUG=1 built beside the release builds"
 
 make -f sub/myapp clean > /dev/null
 [ ! -e sub/build ] || fail "clean left sub/build"
-build -f sub/myapp -j8
-[ -f "$program" ] || fail "make -j8 made no $program"
-echo "make -j8 from clean"
+for cross in x86_64-w64-mingw32- i686-w64-mingw32-; do
+    build -f sub/myapp -j8 CROSS="$cross"
+    [ -f "$(echo "$program" | sed "s/x86_64/${cross%%-*}/")" ] || fail "make -j8 CROSS=$cross made no program"
+done
+echo "make -j8 from clean, for each target"
 
 # From the files' folder, for every kind of base path.
 for base in 'sub/myapp' 'work\myapp' 'my-app' 'café'; do
@@ -168,8 +175,10 @@ for base in 'sub/myapp' 'work\myapp' 'my-app' 'café'; do
         case $base in */* | *\\*) files=${base%[/\\]*} ;; esac
         name=${base##*[/\\]}
         cd "$files"
-        build -f "$name"
-        ls build/x86_64-release/"$name"*.EXE > /dev/null || fail "no program for $base"
+        for cross in x86_64-w64-mingw32- i686-w64-mingw32-; do
+            build -f "$name" CROSS="$cross"
+            ls build/"${cross%%-*}"-release/"$name"*.EXE > /dev/null || fail "no $cross program for $base"
+        done
     ) || exit 1
     echo "built from the files' folder for the base path $base"
 done
@@ -192,4 +201,4 @@ if command -v clang > /dev/null; then
         echo "clang for $target: no warning"
     done
 fi
-echo "PASS: the $kind skeleton ($compiler)"
+echo "PASS: the $(basename "$(dirname "$skeleton")") skeleton (a $kind program, $compiler)"
