@@ -284,8 +284,11 @@ read_template_line()
     return line_length != 0;
 }
 
+namespace {
+
+// What main_entry does before the console's last write.
 int
-main_entry(int argc, char** argv)
+run_command_line(int argc, char** argv)
 {
     // Descriptors 0 to 2 closed by the caller would be taken by the
     // template and the first output file, and console text written there.
@@ -303,6 +306,17 @@ main_entry(int argc, char** argv)
         return answer_without_run(line);
     }
     return run_template(line, argv);
+}
+
+}  // namespace
+
+int
+main_entry(int argc, char** argv)
+{
+    const int status = run_command_line(argc, argv);
+    // Whatever path ended the run, what it printed goes out.
+    platform::console_flush();
+    return status;
 }
 
 }  // namespace tarvold

@@ -21,8 +21,12 @@ console_print(const char* format, ...)
     }
     const auto size = static_cast<std::size_t>(length);
     write_text(console(), message, size < MESSAGE_LIMIT ? size : MESSAGE_LIMIT);
-    // Messages reach standard output as they are printed, in their order.
-    hand_over_text(console());
+    // On a terminal each message shows as it is printed. Into a file or a
+    // pipe they go out a block at a time, and at console_flush: a reader
+    // that stops early (grep -q) then meets no run half done.
+    if (console().terminal) {
+        hand_over_text(console());
+    }
 }
 
 void

@@ -47,6 +47,10 @@ void host_fill_closed_standard_streams();
 // its messages then go out through host_write_console_wide.
 bool host_console_is_wide();
 
+// Whether standard output is a terminal (a console on Windows), where each
+// message must show as it is printed.
+bool host_console_is_terminal();
+
 // Writes the `length` bytes of UTF-8 text `bytes` to the console as UTF-16,
 // in one write. Gives false when the write failed.
 bool host_write_console_wide(const char* bytes, std::size_t length);

@@ -127,6 +127,12 @@ host_prepare_console()
 }
 
 bool
+host_console_is_terminal()
+{
+    return isatty(STDOUT_FILENO) != 0;
+}
+
+bool
 host_console_is_wide()
 {
     // A POSIX terminal takes the bytes as they are.

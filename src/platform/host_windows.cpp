@@ -153,6 +153,12 @@ host_prepare_console()
 }
 
 bool
+host_console_is_terminal()
+{
+    return _isatty(_fileno(stdout)) != 0;
+}
+
+bool
 host_console_is_wide()
 {
     // A console takes UTF-16 text through WriteConsoleW; a file or a pipe

@@ -111,6 +111,7 @@ console()
         // On a Windows console each message goes out as UTF-16, so that
         // every name shows as typed; to a file or a pipe, as bytes.
         standard_output.wide_console = host_console_is_wide();
+        standard_output.terminal = standard_output.wide_console || host_console_is_terminal();
     }
     return standard_output;
 }
