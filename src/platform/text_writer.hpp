@@ -18,7 +18,7 @@ struct TextWriter {
     std::size_t used = 0;       // bytes of block not yet written
     bool wide_console = false;  // a console that takes UTF-16 (Windows): one write a hand-over
     bool terminal = false;      // standard output on a terminal: each message shows at once
-    char block[WRITE_BLOCK_SIZE] = {};  // translated bytes waiting to be written
+    char block[WRITE_BLOCK_SIZE];  // translated bytes waiting to be written (no initializer: see TextReader)
 };
 
 // Opens the file `name` (as the user typed it) for writing as text: creates
