@@ -18,13 +18,13 @@ constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 // underneath, CR LF read as LF, a lone CR kept, Ctrl-Z the end of the text.
 // Its block has no initializer: a reader of static storage then stays in
 // zeroed memory (no file is -1, which would put the whole block among the
-// program's initialized data), and what lies past the bytes read is never
-// looked at for its value.
+// program's initialized data); a scan reads past the bytes read only where
+// it drops what it finds.
 struct TextReader {
-    HostFile file = NO_FILE;                                   // none while no file is open
+    HostFile file = NO_FILE;                              // none while no file is open
     unsigned char block[READ_BLOCK_SIZE + SCAN_PADDING];  // bytes read but not yet taken
-    std::size_t next = 0;                                      // first byte of block not yet taken
-    std::size_t end = 0;       // one past the last byte read into block
+    std::size_t next = 0;                                 // first byte of block not yet taken
+    std::size_t end = 0;                                  // one past the last byte read into block
     bool at_end = false;       // end of file or Ctrl-Z met: nothing more comes
     bool read_failed = false;  // a read error ended the text
     bool ctrl_z_met = false;   // a Ctrl-Z ended the text

@@ -13,12 +13,13 @@ constexpr std::size_t WRITE_BLOCK_SIZE = 64 * 1024;
 // byte unchanged, and nothing is appended at close. The translated bytes are
 // gathered in the writer's own block and written a block at a time.
 struct TextWriter {
-    HostFile file = NO_FILE;    // none while no file is open
-    bool write_failed = false;  // some byte written since the open was not accepted
-    std::size_t used = 0;       // bytes of block not yet written
-    bool wide_console = false;  // a console that takes UTF-16 (Windows): one write a hand-over
-    bool terminal = false;      // standard output on a terminal: each message shows at once
-    char block[WRITE_BLOCK_SIZE];  // translated bytes waiting to be written (no initializer: see TextReader)
+    HostFile file = NO_FILE;       // none while no file is open
+    bool write_failed = false;     // some byte written since the open was not accepted
+    std::size_t used = 0;          // bytes of block not yet written
+    bool wide_console = false;     // a console that takes UTF-16 (Windows): one write a hand-over
+    bool terminal = false;         // standard output on a terminal: each message shows at once
+    char block[WRITE_BLOCK_SIZE];  // translated bytes waiting to be written (no initializer: see
+                                   // TextReader)
 };
 
 // Opens the file `name` (as the user typed it) for writing as text: creates
