@@ -64,7 +64,7 @@ enum class CrLf { FOUND, PASSED };
 
 #if defined(TARVOLD_SSE2_SCAN)
 // The bytes of `set` among the sixteen at `at`, as stops_in_step tells them.
-template <CrLf CR_LF, std::size_t N>
+template <std::size_t N>
 inline std::uint64_t
 stops_in_sixteen(const ByteSet<N>& set, const char* at)
 {
@@ -75,28 +75,23 @@ stops_in_sixteen(const ByteSet<N>& set, const char* at)
     for (std::size_t i = 1; i < N; ++i) {
         hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, set.wanted[i]));
     }
-    if (CR_LF == CrLf::PASSED) {
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-        const __m128i before_line_feed = _mm_and_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')),
-                                                       _mm_cmpeq_epi8(next, _mm_set1_epi8('\n')));
-        hits = _mm_andnot_si128(before_line_feed, hits);
-    }
     return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
 }
 #endif
 
 // The bytes of `set` among the SCAN_STEP bytes at `at`: bit i stands for
 // the byte at + i. With CrLf::PASSED, a CR right before an LF is no hit (the
-// byte after the last is read for it). Every scan of the program goes
-// through here.
+// byte after it is read for that): the one-byte scan of the fast path asks
+// for it, which the wider scans do with step_masks instead. Every other
+// scan of the program goes through here.
 template <CrLf CR_LF = CrLf::FOUND, std::size_t N>
 inline std::uint64_t
 stops_in_step(const ByteSet<N>& set, const char* at)
 {
 #if defined(TARVOLD_SSE2_SCAN)
-    return stops_in_sixteen<CR_LF>(set, at) | stops_in_sixteen<CR_LF>(set, at + 16) << 16U |
-           stops_in_sixteen<CR_LF>(set, at + 32) << 32U |
-           stops_in_sixteen<CR_LF>(set, at + 48) << 48U;
+    static_assert(CR_LF == CrLf::FOUND, "the wide scans pair CR and LF with step_masks");
+    return stops_in_sixteen(set, at) | stops_in_sixteen(set, at + 16) << 16U |
+           stops_in_sixteen(set, at + 32) << 32U | stops_in_sixteen(set, at + 48) << 48U;
 #else
     if (CR_LF == CrLf::PASSED && at[0] == '\r' && at[1] == '\n') {
         return 0;
