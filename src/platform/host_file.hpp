@@ -6,6 +6,8 @@ namespace tarvold::platform {
 // runtime's (opened binary). The reader and the writer read and write it
 // through the host's calls and through no stream of the C library, so that
 // their own blocks are the only buffers.
+// No file is the -1 that every open of either host gives when it fails, so
+// that the hosts hand on what their calls give.
 using HostFile = int;
 constexpr HostFile NO_FILE = -1;
 

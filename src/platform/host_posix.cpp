@@ -189,8 +189,7 @@ host_close(HostFile file)
 HostFile
 host_duplicate_stream(std::FILE* stream)
 {
-    const int file = fcntl(fileno(stream), F_DUPFD_CLOEXEC, 0);
-    return file < 0 ? NO_FILE : file;
+    return fcntl(fileno(stream), F_DUPFD_CLOEXEC, 0);
 }
 
 HostFile
@@ -210,14 +209,13 @@ host_open_for_reading(const char* native)
         close(file);
         return NO_FILE;
     }
-    return file < 0 ? NO_FILE : file;
+    return file;
 }
 
 HostFile
 host_open_for_writing(const char* native)
 {
-    const int file = open_without_waiting(native, O_WRONLY | O_CREAT | O_TRUNC);
-    return file < 0 ? NO_FILE : file;
+    return open_without_waiting(native, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
 HostFile
@@ -227,7 +225,7 @@ host_open_new_for_writing(const char* native, bool& exists)
     // there is no moment between a look and the open.
     const int file = open_without_waiting(native, O_WRONLY | O_CREAT | O_EXCL);
     exists = file < 0 && errno == EEXIST;
-    return file < 0 ? NO_FILE : file;
+    return file;
 }
 
 OpenOutcome
@@ -256,8 +254,7 @@ host_predict_open_for_writing(const char* native)
 HostFile
 host_open_null_device()
 {
-    const int file = open("/dev/null", O_WRONLY | OPEN_FLAGS);
-    return file < 0 ? NO_FILE : file;
+    return open("/dev/null", O_WRONLY | OPEN_FLAGS);
 }
 
 OpenOutcome

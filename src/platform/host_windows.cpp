@@ -224,8 +224,7 @@ host_close(HostFile file)
 HostFile
 host_duplicate_stream(std::FILE* stream)
 {
-    const int file = _dup(_fileno(stream));
-    return file < 0 ? NO_FILE : file;
+    return _dup(_fileno(stream));
 }
 
 HostFile
@@ -242,15 +241,13 @@ host_open_for_reading(const char* native)
     if (is_directory(native)) {
         return NO_FILE;
     }
-    const int file = open_wide(native, _O_RDONLY);
-    return file < 0 ? NO_FILE : file;
+    return open_wide(native, _O_RDONLY);
 }
 
 HostFile
 host_open_for_writing(const char* native)
 {
-    const int file = open_wide(native, _O_WRONLY | _O_CREAT | _O_TRUNC);
-    return file < 0 ? NO_FILE : file;
+    return open_wide(native, _O_WRONLY | _O_CREAT | _O_TRUNC);
 }
 
 HostFile
@@ -260,14 +257,13 @@ host_open_new_for_writing(const char* native, bool& exists)
     // between a look and the open.
     const int file = open_wide(native, _O_WRONLY | _O_CREAT | _O_EXCL);
     exists = file < 0 && errno == EEXIST;
-    return file < 0 ? NO_FILE : file;
+    return file;
 }
 
 HostFile
 host_open_null_device()
 {
-    const int file = _open("NUL", _O_WRONLY | _O_BINARY);
-    return file < 0 ? NO_FILE : file;
+    return _open("NUL", _O_WRONLY | _O_BINARY);
 }
 
 OpenOutcome
