@@ -30,7 +30,6 @@ set_up(const char* line)
     reset_run_state();
     std::strcpy(replacement_text, "myapp");
     build_output_names();
-    output_line.assign(output_line_size(std::strlen(replacement_text)), '\0');
     platform::open_text_output(current_output, "/dev/null");
     platform::console().file = open("/dev/null", O_WRONLY);
     std::strcpy(line_buffer, line);

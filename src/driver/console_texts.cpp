@@ -1,7 +1,6 @@
 #include "driver/console_texts.hpp"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "driver/options.hpp"
 #include "driver/version.hpp"
@@ -44,7 +43,8 @@ print_options()
     // each alone, then the options of a run. The bash completion reads
     // these lines.
     console_print("\nOptions may stand anywhere; -- ends them. Each of these goes alone:\n");
-    for (const bool with_run : {false, true}) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool with_run = pass == 1;
         if (with_run) {
             console_print("These go with a run, and with each other:\n");
         }
@@ -68,7 +68,13 @@ print_options()
             }
         }
     }
+#if defined(TARVOLD_DOS)
+    // The DOS program holds code, data and stack in one 64 KB segment.
+    console_print("\nThis DOS build leaves out the skeletons, --list, --check,\n"
+                  "--make-skeleton and --dry-run.\n");
+#else
     console_print("\ntemplatefn may name a skeleton of --list, such as gui.\n");
+#endif
 }
 
 void

@@ -304,13 +304,15 @@ ends_open(const SourceFile& file)
 bool
 compare_with_files(std::FILE* made)
 {
+    // What the stream holds goes to the file, and the reader starts at the
+    // beginning, where the stream stands.
+    const bool flushed = std::fflush(made) == 0;
     std::rewind(made);
     run_mode = RunMode::VERIFY;
     std::memcpy(replacement_text, base_path, std::strlen(base_path) + 1);
     build_output_names();
-    output_line.assign(output_line_size(std::strlen(replacement_text)), '\0');
     forget_begun_files();
-    if (!platform::open_text_input_scratch(template_file, made)) {
+    if (!flushed || !platform::open_text_input_scratch(template_file, made)) {
         console_print(text::MAKE_NO_SCRATCH);
         return false;
     }

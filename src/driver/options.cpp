@@ -10,6 +10,7 @@ const OptionSpec option_table[OPTION_COUNT] = {
      "show this screen"},
     {OptionKind::VERSION, {"--version"}, "", false,
      "show the version and the licence"},
+#if !defined(TARVOLD_DOS)
     {OptionKind::LIST, {"--list"}, "", false,
      "list the skeletons that the program finds"},
     {OptionKind::CHECK, {"--check"}, " [templatefn]...", false,
@@ -18,6 +19,7 @@ const OptionSpec option_table[OPTION_COUNT] = {
      "make a template from the files of the program basefn"},
     {OptionKind::DRY_RUN, {"--dry-run"}, "", true,
      "say what the run would do; create, empty or write nothing"},
+#endif
     {OptionKind::NO_CLOBBER, {"--no-clobber"}, "", true,
      "keep every output file that exists; make the others"},
 };

@@ -19,7 +19,12 @@ struct OptionSpec {
     const char* help;          // what it does, for --help
 };
 
+// The DOS build leaves out the four that need more than its 64 KB.
+#if defined(TARVOLD_DOS)
+constexpr std::size_t OPTION_COUNT = 3;
+#else
 constexpr std::size_t OPTION_COUNT = 7;
+#endif
 extern const OptionSpec option_table[OPTION_COUNT];
 
 // The option spelt exactly `argument`, or nullptr.

@@ -132,7 +132,6 @@ check_run(int count, char** names)
         }
         // No base path: the output names are their extensions alone.
         build_output_names();
-        output_line.assign(output_line_size(0), '\0');
         forget_begun_files();
         check_start(template_name);
         read_template_lines();
@@ -268,9 +267,7 @@ set_up_run(int argc, char** argv)
     }
     std::memcpy(replacement_text, base_path, std::strlen(base_path) + 1);
     build_output_names();
-    // Sized once for the longest line this base path can make, its derived
-    // names included: no line is ever cut, and nothing is allocated per line.
-    output_line.assign(output_line_size(build_derived_names()), '\0');
+    build_derived_names();
     return true;
 }
 

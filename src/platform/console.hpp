@@ -7,7 +7,11 @@ namespace tarvold::platform {
 // Longest message, in characters, that console_print puts out whole; a
 // longer one is cut there. Every message of the program fits: see the
 // static_assert beside the run's limits.
+#if defined(TARVOLD_DOS)
+constexpr std::size_t MESSAGE_LIMIT = 1024 - 1;  // on the stack of a 64 KB segment
+#else
 constexpr std::size_t MESSAGE_LIMIT = 16 * 1024 - 1;
+#endif
 
 // Formatted printing of a message to standard output, through the text-mode
 // translation (each LF goes out as CR LF). Nothing is ever printed to

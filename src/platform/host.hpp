@@ -12,7 +12,7 @@
 // writer); a FIFO without a reader is never waited on.
 namespace tarvold::platform {
 
-#if defined(_WIN32)
+#if defined(_WIN32) || defined(TARVOLD_DOS)
 constexpr bool HOST_TAKES_BACKSLASH = true;
 #else
 constexpr bool HOST_TAKES_BACKSLASH = false;

@@ -12,8 +12,13 @@ is_separator(char c)
     return c == '\\' || c == '/';
 }
 
-// Longest name, in characters, that the layer hands to the file system.
+// Longest name, in characters, that the layer hands to the file system: on
+// DOS an argument and an extension, as a name is on the stack there.
+#if defined(TARVOLD_DOS)
+constexpr std::size_t NAME_LIMIT = 255;
+#else
 constexpr std::size_t NAME_LIMIT = 8191;
+#endif
 
 // Copies `name` into `native` in the form the host's file system takes: on
 // POSIX every backslash becomes a slash, since DOS takes both as separators;

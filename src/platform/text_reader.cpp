@@ -100,10 +100,6 @@ bool
 open_text_input_scratch(TextReader& reader, std::FILE* scratch)
 {
     close_text_input(reader);
-    if (std::fflush(scratch) != 0) {
-        return false;
-    }
-    std::rewind(scratch);
     reader.file = host_duplicate_stream(scratch);
     return reader.file != NO_FILE;
 }

@@ -11,8 +11,13 @@ namespace tarvold::platform {
 // The byte that ends a DOS text file wherever it stands.
 constexpr unsigned char CTRL_Z = 26;
 
-// Size of one binary read from a text file.
+// Size of one binary read from a text file; on DOS, whose program holds
+// its code, data and stack in 64 KB, a smaller block.
+#if defined(TARVOLD_DOS)
+constexpr std::size_t READ_BLOCK_SIZE = 4 * 1024;
+#else
 constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
+#endif
 
 // A text file opened for reading under the DOS text-mode rules: binary reads
 // underneath, CR LF read as LF, a lone CR kept, Ctrl-Z the end of the text.
@@ -39,9 +44,10 @@ bool open_text_input(TextReader& reader, const char* name);
 // closes it.
 void open_text_input_file(TextReader& reader, HostFile file);
 
-// Reads the scratch file that `scratch` has open, from its start, as text,
-// through a descriptor of the reader's own: `scratch` stays the caller's
-// (to be read again after a rewind). Gives false when it cannot.
+// Reads the scratch file that `scratch` has open, from where the stream
+// stands (the caller flushes and rewinds it), as text, through a descriptor
+// of the reader's own: `scratch` stays the caller's. Gives false when it
+// cannot.
 bool open_text_input_scratch(TextReader& reader, std::FILE* scratch);
 
 // Reads the next line into `line`: characters up to and including the next

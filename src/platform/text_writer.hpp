@@ -6,8 +6,13 @@
 
 namespace tarvold::platform {
 
-// Bytes that a writer gathers before it hands them to the file system.
+// Bytes that a writer gathers before it hands them to the file system (on
+// DOS fewer, as for the reader's block).
+#if defined(TARVOLD_DOS)
+constexpr std::size_t WRITE_BLOCK_SIZE = 2 * 1024;
+#else
 constexpr std::size_t WRITE_BLOCK_SIZE = 64 * 1024;
+#endif
 
 // A file written in DOS text mode: each LF is stored as CR LF, every other
 // byte unchanged, and nothing is appended at close. The translated bytes are

@@ -1,7 +1,6 @@
 #include "platform/windows_names.hpp"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "platform/native_name.hpp"
 
@@ -41,7 +40,8 @@ is_device(const char* part, std::size_t length)
     while (stem > 0 && part[stem - 1] == ' ') {
         --stem;
     }
-    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* device : devices) {
         if (same_letters(part, stem, device)) {
             return true;
         }

@@ -7,8 +7,13 @@
 namespace tarvold {
 
 // Longest argument taken whole: a platform path can be far longer than a DOS
-// command line allows, and no name is ever cut.
+// command line allows, and no name is ever cut. On DOS itself the command
+// line holds at most 127 characters, and the texts keep their DOS bound.
+#if defined(TARVOLD_DOS)
+constexpr std::size_t ARGUMENT_LIMIT = 129;
+#else
 constexpr std::size_t ARGUMENT_LIMIT = 4095;
+#endif
 
 // A line as read holds at most this many characters, its line end included.
 constexpr std::size_t LINE_LIMIT = 255;

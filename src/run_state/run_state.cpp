@@ -11,7 +11,7 @@ std::size_t line_length = 0;
 bool markers_asked = false;
 bool template_utf16 = false;
 char upper_line[LINE_LIMIT + 1] = "";
-std::vector<char> output_line;
+char output_line[OUTPUT_LINE_SIZE] = "";
 std::uint64_t line_number = 1;
 std::uint64_t directive_count = 0;
 platform::TextWriter current_output;
@@ -47,7 +47,7 @@ reset_run_state()
     markers_asked = false;
     template_utf16 = false;
     upper_line[0] = '\0';
-    output_line.clear();
+    output_line[0] = '\0';
     line_number = 1;
     directive_count = 0;
     platform::close_text_output(current_output);

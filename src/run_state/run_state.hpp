@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/console.hpp"
 #include "platform/text_reader.hpp"
@@ -17,6 +16,11 @@ namespace tarvold {
 // extension, two counts and a directive text, beside 80 characters of its own.
 static_assert(ARGUMENT_LIMIT + 4 + 2 * 20 + 16 + 80 <= platform::MESSAGE_LIMIT,
               "the longest message fits the console's buffer");
+
+// Room for the longest line with its markers replaced, terminator included:
+// at most LINE_LIMIT / 5 markers, each of 5 characters, replaced by a text
+// of at most ARGUMENT_LIMIT + 1 characters (see output_line_size).
+constexpr std::size_t OUTPUT_LINE_SIZE = LINE_LIMIT + LINE_LIMIT / 5 * (ARGUMENT_LIMIT + 1 - 5) + 1;
 
 // What a run does at each effect: makes the files (a run), predicts them
 // and touches nothing (--dry-run), warns of the template's traps and makes
@@ -35,7 +39,7 @@ extern std::size_t line_length;                    // characters read into line_
 extern bool markers_asked;                         // the template asks for the derived names; process_line
 extern bool template_utf16;                        // the template begins with a UTF-16 byte order mark; read_template_line
 extern char upper_line[LINE_LIMIT + 1];            // line_buffer upper-cased for directive recognition; process_line
-extern std::vector<char> output_line;              // line_buffer with its markers replaced; sized by set_up_run
+extern char output_line[OUTPUT_LINE_SIZE];         // line_buffer with its markers replaced; process_line
 extern std::uint64_t line_number;                  // 1-based number of the line being processed; main_entry
 extern std::uint64_t directive_count;              // directive lines met so far; process_line
 extern platform::TextWriter current_output;        // output file of the open segment, or none; handle_directive

@@ -5,15 +5,10 @@
 #include "run_state/run_state.hpp"
 
 namespace tarvold {
-
-std::size_t
-output_line_size(std::size_t replacement_length)
-{
-    const std::size_t most_markers = LINE_LIMIT / MARKER_LENGTH;
-    const std::size_t growth =
-        replacement_length > MARKER_LENGTH ? replacement_length - MARKER_LENGTH : 0;
-    return LINE_LIMIT + most_markers * growth + 1;
-}
+// output_line holds the longest line of any base path, its derived names
+// (at most one character longer) included.
+static_assert(OUTPUT_LINE_SIZE == output_line_size(ARGUMENT_LIMIT + 1),
+              "output_line is sized by the marker rule");
 
 std::size_t
 substitute_marker(char* output,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/text_writer.hpp"
+#include "run_state/limits.hpp"
 
 namespace tarvold {
 
@@ -15,7 +16,14 @@ constexpr std::size_t MARKER_LENGTH = 5;
 // Room that output_line needs, terminator included, for the longest line that
 // a replacement text of `replacement_length` characters can make: a line of
 // LINE_LIMIT characters holds at most LINE_LIMIT / 5 markers.
-std::size_t output_line_size(std::size_t replacement_length);
+constexpr std::size_t
+output_line_size(std::size_t replacement_length)
+{
+    const std::size_t most_markers = LINE_LIMIT / MARKER_LENGTH;
+    const std::size_t growth =
+        replacement_length > MARKER_LENGTH ? replacement_length - MARKER_LENGTH : 0;
+    return LINE_LIMIT + most_markers * growth + 1;
+}
 
 // The marker rule, the one copy of it that every path follows: walks the
 // `length` bytes of `text`, finding each occurrence of the `marker_length`

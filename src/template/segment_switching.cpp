@@ -254,13 +254,12 @@ process_line()
         ++directive_count;
     } else if (effect_output_open()) {
         const std::size_t length =
-            markers_asked
-                ? substitute_markers(output_line.data(), line_buffer)
-                : substitute_marker(output_line.data(), line_buffer, marker, replacement_text);
+            markers_asked ? substitute_markers(output_line, line_buffer)
+                          : substitute_marker(output_line, line_buffer, marker, replacement_text);
         if (run_mode == RunMode::REAL) {
-            write_output_line(output_line.data(), length, current_output);
+            write_output_line(output_line, length, current_output);
         } else {
-            effect_predict_line(output_line.data(), length);
+            effect_predict_line(output_line, length);
         }
     }
     if (checking()) {

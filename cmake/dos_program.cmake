@@ -1,0 +1,28 @@
+# The DOS build: build/dos/TARVOLD.COM, of the shared core, the DOS host
+# layer and what stands in for the C library (see cmake/dos-toolchain.cmake).
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
+  OUTPUT_VARIABLE compiler_include OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+add_executable(tarvold_dos
+  ${tarvold_shared_sources}
+  src/driver/left_out_on_dos.cpp
+  src/platform/host_dos.cpp
+  src/platform/dos/c_library.cpp
+  src/platform/dos/format.cpp
+  src/platform/dos/start.cpp
+)
+target_compile_definitions(tarvold_dos PRIVATE TARVOLD_DOS)
+# Our own standard headers first, then the compiler's (stddef.h, stdint.h,
+# stdarg.h); no header of a C library is reached.
+target_include_directories(tarvold_dos SYSTEM PRIVATE
+  src/platform/dos/include ${compiler_include})
+target_include_directories(tarvold_dos PRIVATE src ${CMAKE_CURRENT_BINARY_DIR}/generated)
+target_link_libraries(tarvold_dos PRIVATE project_warnings)
+set(link_script ${PROJECT_SOURCE_DIR}/src/platform/dos/com.ld)
+target_link_options(tarvold_dos PRIVATE -Wl,-T,${link_script} -Wl,-Map,TARVOLD.MAP)
+set_target_properties(tarvold_dos PROPERTIES
+  OUTPUT_NAME TARVOLD SUFFIX .COM LINK_DEPENDS ${link_script})
+# The program's size, shown after every link.
+add_custom_command(TARGET tarvold_dos POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E echo "TARVOLD.COM built"
+  VERBATIM)

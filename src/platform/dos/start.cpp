@@ -1,0 +1,148 @@
+// The start of the DOS program. DOS loads a .COM program at offset 100h of
+// one segment, which the program shares with its program segment prefix
+// (the command line at 80h, the environment's segment at 2Ch), and starts
+// it there with every segment register on that segment and the stack at
+// its top. The first bytes of the program are start_program, placed there
+// by the link script.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "driver/run.hpp"
+#include "platform/dos/dos_calls.hpp"
+
+extern "C" {
+// Bounds that the link script sets.
+extern char bss_start[];
+extern char bss_end[];
+extern void (*init_array_start[])();
+extern void (*init_array_end[])();
+
+[[noreturn]] void start_program() __attribute__((section(".text.start"), naked));
+[[noreturn]] void run_program();
+}
+
+namespace tarvold::dos {
+namespace {
+
+// The command line as DOS gives it: a count, then the text after the
+// program's name, ended by a CR.
+constexpr std::uint16_t COMMAND_TAIL = 0x80;
+constexpr std::uint16_t ENVIRONMENT_SEGMENT = 0x2C;
+
+// The arguments, cut at blanks and tabs, as DOS programs cut them: at most
+// 127 characters, so at most 64 arguments.
+constexpr int MOST_ARGUMENTS = 64;
+char argument_text[128];
+char* arguments[MOST_ARGUMENTS + 2];
+char program_name[] = "TARVOLD";
+
+int
+split_command_line()
+{
+    // The prefix is read through a segment register, as it lies below every
+    // object of the program.
+    const std::uint16_t segment = program_segment();
+    const std::uint8_t count_given = far_byte(segment, COMMAND_TAIL);
+    const std::size_t length = count_given < 127 ? count_given : 127;
+    for (std::size_t i = 0; i < length; ++i) {
+        argument_text[i] =
+            static_cast<char>(far_byte(segment, static_cast<std::uint16_t>(COMMAND_TAIL + 1 + i)));
+    }
+    argument_text[length] = '\0';
+    int count = 0;
+    arguments[count++] = program_name;
+    char* at = argument_text;
+    while (count <= MOST_ARGUMENTS) {
+        while (*at == ' ' || *at == '\t') {
+            *at++ = '\0';
+        }
+        if (*at == '\0' || *at == '\r') {
+            break;
+        }
+        arguments[count++] = at;
+        while (*at != '\0' && *at != ' ' && *at != '\t' && *at != '\r') {
+            ++at;
+        }
+        if (*at == '\r') {
+            *at = '\0';
+        }
+    }
+    arguments[count] = nullptr;
+    return count;
+}
+
+}  // namespace
+
+void
+copy_environment(char* copy, std::size_t size)
+{
+    const std::uint16_t prefix = program_segment();
+    const auto segment = static_cast<std::uint16_t>(
+        far_byte(prefix, ENVIRONMENT_SEGMENT) | far_byte(prefix, ENVIRONMENT_SEGMENT + 1) << 8U);
+    std::size_t kept = 0;
+    std::uint16_t offset = 0;
+    // Each text is copied whole or not at all, and room is left for the
+    // empty text that ends them.
+    while (far_byte(segment, offset) != 0 && offset < 0x8000U) {
+        std::size_t length = 0;
+        while (far_byte(segment, static_cast<std::uint16_t>(offset + length)) != 0) {
+            ++length;
+        }
+        if (kept + length + 2 <= size) {
+            for (std::size_t i = 0; i <= length; ++i) {
+                copy[kept + i] =
+                    static_cast<char>(far_byte(segment, static_cast<std::uint16_t>(offset + i)));
+            }
+            kept += length + 1;
+        }
+        offset = static_cast<std::uint16_t>(offset + length + 1);
+    }
+    copy[kept] = '\0';
+}
+
+ClockReading
+read_clock()
+{
+    Registers date;
+    date.ax = 0x2A00;
+    date = call_dos(date);
+    Registers time;
+    time.ax = 0x2C00;
+    time = call_dos(time);
+    return {date.cx,
+            static_cast<unsigned>(date.dx >> 8U),
+            static_cast<unsigned>(date.dx & 0xFFU),
+            static_cast<unsigned>(time.cx >> 8U),
+            static_cast<unsigned>(time.cx & 0xFFU),
+            static_cast<unsigned>(time.dx >> 8U)};
+}
+
+}  // namespace tarvold::dos
+
+void
+run_program()
+{
+    // DOS leaves the memory of the uninitialized data as it found it.
+    std::memset(bss_start, 0, static_cast<std::size_t>(bss_end - bss_start));
+    for (auto* constructor = init_array_start; constructor != init_array_end; ++constructor) {
+        (*constructor)();
+    }
+    const int count = tarvold::dos::split_command_line();
+    const int status = tarvold::main_entry(count, tarvold::dos::arguments);
+    tarvold::dos::Registers end;
+    end.ax = static_cast<std::uint16_t>(0x4C00U | (static_cast<unsigned>(status) & 0xFFU));
+    tarvold::dos::call_dos(end);
+    __builtin_unreachable();
+}
+
+// The code runs with 32-bit operands and addresses inside the 16-bit
+// segment, so the upper half of the stack pointer must be zero; string
+// instructions must count upwards.
+void
+start_program()
+{
+    asm volatile("cld\n\t"
+                 "movzwl %sp, %esp\n\t"
+                 "jmp run_program");
+}

@@ -1,0 +1,303 @@
+// The host layer on DOS, through int 21h alone. Names go to DOS as typed:
+// DOS takes drives, backslashes and slashes, matches without regard to case
+// and shortens long names to 8.3 itself.
+#include <cstdio>
+
+#include "platform/dos/dos_calls.hpp"
+#include "platform/host.hpp"
+
+namespace tarvold::platform {
+namespace {
+
+using dos::call_dos;
+using dos::offset_of;
+using dos::Registers;
+
+// Error codes of DOS that the layer tells apart.
+constexpr std::uint16_t FILE_NOT_FOUND = 2;
+
+// The attribute bits of a directory entry.
+constexpr std::uint16_t READ_ONLY = 0x01;
+constexpr std::uint16_t DIRECTORY = 0x10;
+
+// The device information bits of a handle: a device, and the console's
+// standard output; a device in raw mode passes every byte as it is.
+constexpr std::uint16_t IS_DEVICE = 0x80;
+constexpr std::uint16_t IS_CONSOLE_OUTPUT = 0x02;
+constexpr std::uint16_t RAW_MODE = 0x20;
+
+constexpr HostFile STANDARD_OUTPUT = 1;
+
+// A handle (or NO_FILE) from an open or create call that takes `native` in
+// dx; `code` is set to the error code when it fails.
+HostFile
+open_call(std::uint16_t function, std::uint16_t cx, const char* native, std::uint16_t& code)
+{
+    Registers in;
+    in.ax = function;
+    in.cx = cx;
+    in.dx = offset_of(native);
+    const Registers out = call_dos(in);
+    code = out.carry ? out.ax : 0;
+    return out.carry ? NO_FILE : static_cast<HostFile>(out.ax);
+}
+
+HostFile
+open_call(std::uint16_t function, std::uint16_t cx, const char* native)
+{
+    std::uint16_t code = 0;
+    return open_call(function, cx, native, code);
+}
+
+// The attributes of whatever has the name `native`, or false.
+bool
+attributes_of(const char* native, std::uint16_t& attributes)
+{
+    Registers in;
+    in.ax = 0x4300;
+    in.dx = offset_of(native);
+    const Registers out = call_dos(in);
+    attributes = out.cx;
+    return !out.carry;
+}
+
+std::uint16_t
+device_information(HostFile file)
+{
+    Registers in;
+    in.ax = 0x4400;
+    in.bx = static_cast<std::uint16_t>(file);
+    const Registers out = call_dos(in);
+    return out.carry ? 0 : out.dx;
+}
+
+}  // namespace
+
+// DOS opens the three standard handles for every program.
+void
+host_fill_closed_standard_streams()
+{
+}
+
+void
+host_prepare_console()
+{
+    const std::uint16_t information = device_information(STANDARD_OUTPUT);
+    if ((information & IS_DEVICE) != 0) {
+        Registers in;
+        in.ax = 0x4401;
+        in.bx = STANDARD_OUTPUT;
+        in.dx = static_cast<std::uint16_t>((information & 0xFFU) | RAW_MODE);
+        call_dos(in);
+    }
+}
+
+bool
+host_console_is_terminal()
+{
+    const std::uint16_t information = device_information(STANDARD_OUTPUT);
+    return (information & IS_DEVICE) != 0 && (information & IS_CONSOLE_OUTPUT) != 0;
+}
+
+bool
+host_console_is_wide()
+{
+    return false;
+}
+
+bool
+host_write_console_wide(const char*, std::size_t)
+{
+    return false;
+}
+
+void
+host_delete(const char* native)
+{
+    Registers in;
+    in.ax = 0x4100;
+    in.dx = offset_of(native);
+    call_dos(in);
+}
+
+// DOS reads and writes at most 65535 bytes a call, fewer than a block.
+long
+host_read(HostFile file, void* bytes, std::size_t size)
+{
+    Registers in;
+    in.ax = 0x3F00;
+    in.bx = static_cast<std::uint16_t>(file);
+    in.cx = static_cast<std::uint16_t>(size < 0xFFFFU ? size : 0xFFFFU);
+    in.dx = offset_of(bytes);
+    const Registers out = call_dos(in);
+    return out.carry ? -1 : static_cast<long>(out.ax);
+}
+
+// A write that takes fewer bytes than it was given found the disk full.
+bool
+host_write(HostFile file, const void* bytes, std::size_t length)
+{
+    const auto* at = static_cast<const char*>(bytes);
+    while (length != 0) {
+        Registers in;
+        in.ax = 0x4000;
+        in.bx = static_cast<std::uint16_t>(file);
+        in.cx = static_cast<std::uint16_t>(length < 0x8000U ? length : 0x8000U);
+        in.dx = offset_of(at);
+        const Registers out = call_dos(in);
+        if (out.carry || out.ax != in.cx) {
+            return false;
+        }
+        at += out.ax;
+        length -= out.ax;
+    }
+    return true;
+}
+
+bool
+host_close(HostFile file)
+{
+    Registers in;
+    in.ax = 0x3E00;
+    in.bx = static_cast<std::uint16_t>(file);
+    return !call_dos(in).carry;
+}
+
+// There are no streams on DOS.
+HostFile
+host_duplicate_stream(std::FILE*)
+{
+    return NO_FILE;
+}
+
+HostFile
+host_standard_output()
+{
+    return STANDARD_OUTPUT;
+}
+
+// DOS opens no directory as a file.
+HostFile
+host_open_for_reading(const char* native)
+{
+    return open_call(0x3D00, 0, native);
+}
+
+HostFile
+host_open_for_writing(const char* native)
+{
+    return open_call(0x3C00, 0, native);
+}
+
+HostFile
+host_open_new_for_writing(const char* native, bool& exists)
+{
+    std::uint16_t code = 0;
+    const HostFile file = open_call(0x5B00, 0, native, code);
+    exists = file == NO_FILE && host_exists(native);
+    return file;
+}
+
+HostFile
+host_open_null_device()
+{
+    return open_call(0x3D01, 0, "NUL");
+}
+
+OpenOutcome
+host_open_existing(const char* native)
+{
+    std::uint16_t code = 0;
+    const HostFile file = open_call(0x3D01, 0, native, code);
+    if (file == NO_FILE) {
+        return code == FILE_NOT_FOUND ? OpenOutcome::MISSING : OpenOutcome::FAILED;
+    }
+    host_close(file);
+    return OpenOutcome::OPENED;
+}
+
+bool
+host_create_new(const char* native)
+{
+    const HostFile file = open_call(0x5B00, 0, native);
+    return file != NO_FILE && host_close(file);
+}
+
+bool
+host_create_directory(const char* native)
+{
+    Registers in;
+    in.ax = 0x3900;
+    in.dx = offset_of(native);
+    return !call_dos(in).carry;
+}
+
+// The DOS build looks for no skeleton beside the program.
+bool
+host_program_path(char*, std::size_t)
+{
+    return false;
+}
+
+bool
+host_exists(const char* native)
+{
+    std::uint16_t attributes = 0;
+    return attributes_of(native, attributes);
+}
+
+// The predictions of a dry run, which the DOS build leaves out, read from
+// the attributes: a directory or a read-only file opens for no writing.
+OpenOutcome
+host_predict_open_existing(const char* native)
+{
+    std::uint16_t attributes = 0;
+    if (!attributes_of(native, attributes)) {
+        return OpenOutcome::MISSING;
+    }
+    return (attributes & (DIRECTORY | READ_ONLY)) != 0 ? OpenOutcome::FAILED : OpenOutcome::OPENED;
+}
+
+bool
+host_predict_create_new(const char* native)
+{
+    return !host_exists(native);
+}
+
+WriteOutcome
+host_predict_open_for_writing(const char* native)
+{
+    switch (host_predict_open_existing(native)) {
+    case OpenOutcome::OPENED:
+        return WriteOutcome::EMPTY;
+    case OpenOutcome::MISSING:
+        return WriteOutcome::CREATE;
+    default:
+        return WriteOutcome::FAIL;
+    }
+}
+
+bool
+host_name_fits(const char*)
+{
+    return true;
+}
+
+void
+host_each_file(const char*, void (*)(const char*, void*), void*)
+{
+}
+
+bool
+host_is_folder(const char* native)
+{
+    std::uint16_t attributes = 0;
+    return attributes_of(native, attributes) && (attributes & DIRECTORY) != 0;
+}
+
+void
+host_each_folder(const char*, void (*)(const char*, void*), void*)
+{
+}
+
+}  // namespace tarvold::platform
