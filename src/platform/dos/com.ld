@@ -31,4 +31,8 @@ SECTIONS
   /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.fini_array*) *(.ctors) *(.dtors) }
 }
 
-ASSERT(bss_end + STACK_SIZE <= 0x10000, "the program, its data and its stack exceed 64 KB")
+/* The lowest stack pointer that leaves the stack its room above the data:
+   the program refuses to start with less. */
+stack_limit = bss_end + STACK_SIZE;
+
+ASSERT(stack_limit <= 0x10000, "the program, its data and its stack exceed 64 KB")

@@ -136,13 +136,59 @@ run_program()
     __builtin_unreachable();
 }
 
-// The code runs with 32-bit operands and addresses inside the 16-bit
+// The program needs a 386 and the whole segment; on an older processor, or
+// with less memory than its data and stack take, it says so and ends with
+// status 1 before anything else. The test of the processor is in 8086
+// instructions alone: the 8086 keeps the top four bits of the flags set,
+// the 286 keeps them clear in real mode, the 386 lets them be changed.
+// Then the code runs with 32-bit operands and addresses inside the 16-bit
 // segment, so the upper half of the stack pointer must be zero; string
 // instructions must count upwards.
 void
 start_program()
 {
-    asm volatile("cld\n\t"
+    asm volatile(".code16\n\t"
+                 "cld\n\t"
+                 "pushfw\n\t"
+                 "popw %ax\n\t"
+                 "movw %ax, %cx\n\t"
+                 "andw $0x0FFF, %ax\n\t"
+                 "pushw %ax\n\t"
+                 "popfw\n\t"
+                 "pushfw\n\t"
+                 "popw %ax\n\t"
+                 "andw $0xF000, %ax\n\t"
+                 "cmpw $0xF000, %ax\n\t"
+                 "je 1f\n\t"
+                 "movw %cx, %ax\n\t"
+                 "orw $0x7000, %ax\n\t"
+                 "pushw %ax\n\t"
+                 "popfw\n\t"
+                 "pushfw\n\t"
+                 "popw %ax\n\t"
+                 "pushw %cx\n\t"
+                 "popfw\n\t"
+                 "testw $0x7000, %ax\n\t"
+                 "jz 1f\n\t"
+                 "movw $not_enough_memory, %dx\n\t"
+                 "cmpw $stack_limit, %sp\n\t"
+                 "jb 2f\n\t"
+                 ".code16gcc\n\t"
                  "movzwl %sp, %esp\n\t"
-                 "jmp run_program");
+                 "jmp run_program\n\t"
+                 ".code16\n"
+                 "1:\n\t"
+                 "movw $needs_a_386, %dx\n"
+                 "2:\n\t"
+                 "movb $0x09, %ah\n\t"
+                 "int $0x21\n\t"
+                 "movw $0x4C01, %ax\n\t"
+                 "int $0x21\n\t"
+                 ".pushsection .rodata\n"
+                 "needs_a_386:\n\t"
+                 ".ascii \"Error: TARVOLD needs a 386 or later!\\r\\n$\"\n"
+                 "not_enough_memory:\n\t"
+                 ".ascii \"Error: Not enough memory for TARVOLD!\\r\\n$\"\n"
+                 ".popsection\n\t"
+                 ".code16gcc");
 }
