@@ -48,10 +48,11 @@ DOS_DIFFERS = {
 }
 
 # Characters that a DOS name may hold besides letters and digits.
-NAME_CHARACTERS = set("_-$~!#&'()@^{}")
+NAME_CHARACTERS = set("_-$~!#%&'()@^{}")
 
-# Characters that a DOS batch line cannot pass to a program as they are.
-BATCH_SPECIAL = set('<>|%"')
+# Characters that a DOS batch line cannot pass to a program (a percent sign
+# passes written twice).
+BATCH_SPECIAL = set('<>|"')
 
 # What a setup script may do for DOS to see it: make files.
 SETUP_REFUSED = re.compile(r"\b(ln|mkfifo|chmod|mknod|touch\s+-d)\b")
@@ -255,7 +256,7 @@ def expectations(folder, keys, runs, scratch, number, environment):
 def batch_lines(run_folder, arguments):
     """The batch lines of one run: the program run in its folder, its
     console into R\\<folder>.OUT, its status into R\\<folder>.ST."""
-    tail = " ".join(a.decode("ascii") for a in arguments)
+    tail = " ".join(a.decode("ascii") for a in arguments).replace("%", "%%")
     label = run_folder
     return [
         f"CD \\{run_folder}",
