@@ -21,10 +21,9 @@ constexpr std::uint16_t READ_ONLY = 0x01;
 constexpr std::uint16_t DIRECTORY = 0x10;
 
 // The device information bits of a handle: a device, and the console's
-// standard output; a device in raw mode passes every byte as it is.
+// standard output.
 constexpr std::uint16_t IS_DEVICE = 0x80;
 constexpr std::uint16_t IS_CONSOLE_OUTPUT = 0x02;
-constexpr std::uint16_t RAW_MODE = 0x20;
 
 constexpr HostFile STANDARD_OUTPUT = 1;
 
@@ -79,17 +78,12 @@ host_fill_closed_standard_streams()
 {
 }
 
+// The console keeps the mode DOS gave it: a device's mode outlives the
+// program, and the messages hold no byte that its cooked mode changes on
+// the screen (it expands tabs as the screen would, and reads Ctrl-C).
 void
 host_prepare_console()
 {
-    const std::uint16_t information = device_information(STANDARD_OUTPUT);
-    if ((information & IS_DEVICE) != 0) {
-        Registers in;
-        in.ax = 0x4401;
-        in.bx = STANDARD_OUTPUT;
-        in.dx = static_cast<std::uint16_t>((information & 0xFFU) | RAW_MODE);
-        call_dos(in);
-    }
 }
 
 bool
