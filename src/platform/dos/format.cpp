@@ -25,8 +25,8 @@ struct Output {
     }
 };
 
-// Puts `length` bytes of `bytes` padded with `pad` to `width`, on the left
-// or, with `left`, on the right.
+// Puts `length` bytes of `bytes` padded to `width`: on the left with `pad`,
+// or, with `left`, on the right with blanks.
 void
 put_field(
     Output& out, const char* bytes, std::size_t length, std::size_t width, bool left, char pad)
@@ -152,12 +152,7 @@ vsnprintf(char* text, std::size_t size, const char* format, va_list arguments)
             } else if (value < 0) {
                 *--start = '-';
             }
-            put_field(out,
-                      start,
-                      static_cast<std::size_t>(number_end - start),
-                      width,
-                      left,
-                      left ? ' ' : pad);
+            put_field(out, start, static_cast<std::size_t>(number_end - start), width, left, pad);
             break;
         }
         case 'u':
@@ -167,12 +162,7 @@ vsnprintf(char* text, std::size_t size, const char* format, va_list arguments)
                                         : longs == 1 ? va_arg(arguments, unsigned long)
                                                      : va_arg(arguments, unsigned int);
             const char* start = digits_of(value, *at == 'u' ? 10 : 16, *at == 'X', number_end);
-            put_field(out,
-                      start,
-                      static_cast<std::size_t>(number_end - start),
-                      width,
-                      left,
-                      left ? ' ' : pad);
+            put_field(out, start, static_cast<std::size_t>(number_end - start), width, left, pad);
             break;
         }
         case '%':
