@@ -6,12 +6,17 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
 add_executable(tarvold_dos
   ${tarvold_shared_sources}
   src/driver/left_out_on_dos.cpp
+  src/driver/main.cpp
   src/platform/host_dos.cpp
   src/platform/dos/c_library.cpp
   src/platform/dos/format.cpp
   src/platform/dos/start.cpp
 )
 target_compile_definitions(tarvold_dos PRIVATE TARVOLD_DOS)
+# A freestanding compiler takes main for an ordinary function, which the
+# start of the program declares and calls.
+set_source_files_properties(src/driver/main.cpp TARGET_DIRECTORY tarvold_dos PROPERTIES
+  COMPILE_OPTIONS -Wno-missing-declarations)
 # Our own standard headers first, then the compiler's (stddef.h, stdint.h,
 # stdarg.h); no header of a C library is reached.
 target_include_directories(tarvold_dos SYSTEM PRIVATE

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "driver/run.hpp"
 #include "platform/dos/dos_calls.hpp"
 
 extern "C" {
@@ -21,6 +20,9 @@ extern void (*init_array_end[])();
 [[noreturn]] void start_program() __attribute__((section(".text.start"), naked));
 [[noreturn]] void run_program();
 }
+
+// The program's entry, which the driver defines as on every host.
+int main(int argc, char** argv);
 
 namespace tarvold::dos {
 namespace {
@@ -129,7 +131,7 @@ run_program()
         (*constructor)();
     }
     const int count = tarvold::dos::split_command_line();
-    const int status = tarvold::main_entry(count, tarvold::dos::arguments);
+    const int status = main(count, tarvold::dos::arguments);
     tarvold::dos::Registers end;
     end.ax = static_cast<std::uint16_t>(0x4C00U | (static_cast<unsigned>(status) & 0xFFU));
     tarvold::dos::call_dos(end);
