@@ -167,8 +167,7 @@ def skip_reason(name, folder, keys, runs):
                 return "an argument that a DOS command line cannot carry: " + repr(text)
             if text.startswith(("\\", "/")):
                 return "a path outside the case's folder: " + text
-    windows = uses_other_drive(runs)
-    for sub in ("in", "out.windows" if windows and os.path.isdir(os.path.join(folder, "out.windows")) else "out"):
+    for sub in ("in", os.path.basename(expected_out(folder, runs))):
         top = os.path.join(folder, sub)
         if not os.path.isdir(top):
             continue
@@ -226,20 +225,30 @@ def copy_in(source, target):
                 shutil.copy2(os.path.join(base, name), os.path.join(target, relative))
 
 
+def expected_out(folder, runs):
+    """The case's out/ folder for DOS: its out.dos/, where DOS makes other
+    files (it shortens a long name to 8.3), or Windows's where an argument
+    names a drive other than C, or its own."""
+    out = os.path.join(folder, "out")
+    if os.path.isdir(out + ".dos"):
+        return out + ".dos"
+    if uses_other_drive(runs) and os.path.isdir(out + ".windows"):
+        return out + ".windows"
+    return out
+
+
 def expectations(folder, keys, runs, scratch, number, environment):
     """The expected console file, out/ folder and status of a case: its
-    own; its stdout.dos, where the DOS build prints otherwise (its --help);
-    Windows's where an argument names a drive other than C (DOS has drives
-    as Windows has them); or what its expect script makes."""
+    own; its stdout.dos and out.dos/, where the DOS build prints or makes
+    otherwise; Windows's where an argument names a drive other than C (DOS
+    has drives as Windows has them); or what its expect script makes."""
     windows = uses_other_drive(runs)
     stdout = os.path.join(folder, "stdout")
-    out = os.path.join(folder, "out")
+    out = expected_out(folder, runs)
     if os.path.exists(stdout + ".dos"):
         stdout += ".dos"
     elif windows and os.path.exists(stdout + ".windows"):
         stdout += ".windows"
-    if windows and os.path.isdir(out + ".windows"):
-        out += ".windows"
     status = int(keys["windows status"] if windows and "windows status" in keys else keys["status"])
     script = os.path.join(folder, "expect")
     if os.path.exists(script):

@@ -30,9 +30,10 @@
 //   stdout  the console bytes expected after the banner
 //   out/    files expected after the run, over what was there before it; a
 //           folder holding only .gitkeep stands for an empty folder
-//   stdout.dos  the console bytes that the DOS build prints in place of
-//           stdout, where they differ (its --help); tests/dos/run_cases.py
-//           reads it, as it runs the cases on the DOS build in DOSBox
+//   stdout.dos, out.dos/  what the DOS build prints and leaves in place of
+//           stdout and out/, where they differ (its --help, names that DOS
+//           shortens); tests/dos/run_cases.py reads them, as it runs the
+//           cases on the DOS build in DOSBox
 //   expect  optional shell script that makes stdout or out/, or both, in a
 //           folder of its own, for expected results too large to keep (it
 //           may use "$E2E_BYTES" too); what it makes stands in for the
