@@ -27,7 +27,3 @@ set(link_script ${PROJECT_SOURCE_DIR}/src/platform/dos/com.ld)
 target_link_options(tarvold_dos PRIVATE -Wl,-T,${link_script} -Wl,-Map,TARVOLD.MAP)
 set_target_properties(tarvold_dos PROPERTIES
   OUTPUT_NAME TARVOLD SUFFIX .COM LINK_DEPENDS ${link_script})
-# The program's size, shown after every link.
-add_custom_command(TARGET tarvold_dos POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E echo "TARVOLD.COM built"
-  VERBATIM)
