@@ -57,7 +57,8 @@ BATCH_SPECIAL = set('<>|"')
 # What a setup script may do for DOS to see it: make files.
 SETUP_REFUSED = re.compile(r"\b(ln|mkfifo|chmod|mknod|touch\s+-d)\b")
 
-TIMEOUT_SECONDS = 900
+# The whole session takes about ten seconds.
+TIMEOUT_SECONDS = 300
 
 
 def read_case(folder):
