@@ -1,5 +1,7 @@
 #include "template/plain_lines.hpp"
 
+#include <cstring>
+
 #include "platform/byte_scan.hpp"
 #include "run_state/run_state.hpp"
 #include "template/line_output.hpp"
@@ -133,6 +135,90 @@ handle_stop(PlainScan& scan, std::size_t at)
 }
 
 #if defined(TARVOLD_SSE2_SCAN)
+// Takes the lines of a step at once, as the counting steps do, when its
+// only stops besides the LFs of its CR LF line ends (`line_ends`) are the
+// marker's first byte (`odd`), all before its last line end, its first
+// line shorter than a piece and no marker met before it in that line: every
+// marker is then whole within a line of the step, and is replaced in place,
+// as walk_markers does. Gives false, taking nothing, for any other step.
+template <typename Count>
+inline bool
+take_marker_step(
+    PlainScan& scan, std::size_t chunk, std::uint64_t odd, std::uint64_t line_ends, Count count)
+{
+    const auto last_end = static_cast<unsigned>(63 - __builtin_clzll(line_ends));
+    const std::size_t first = chunk + static_cast<std::size_t>(__builtin_ctzll(line_ends));
+    if ((odd >> last_end) != 0 || scan.marker_after > scan.line_start ||
+        first - 1 - scan.line_start >= LINE_LIMIT) {
+        return false;
+    }
+    for (std::uint64_t hits = odd; hits != 0; hits &= hits - 1) {
+        if (scan.bytes[chunk + static_cast<std::size_t>(__builtin_ctzll(hits))] != marker[0]) {
+            return false;
+        }
+    }
+    // Two markers cannot overlap (no end of the marker begins it), so each
+    // byte of the step that begins one is tried alone.
+    for (std::uint64_t hits = odd; scan.writer != nullptr && hits != 0; hits &= hits - 1) {
+        const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(hits));
+        if (std::memcmp(scan.bytes + at, marker, MARKER_LENGTH) == 0) {
+            write_stored_run(scan, at);
+            platform::write_text(*scan.writer, scan.replacement, scan.replacement_length);
+            scan.unwritten = at + MARKER_LENGTH;
+        }
+    }
+    scan.lines += count(line_ends);
+    scan.line_start = chunk + last_end + 1;
+    return true;
+}
+
+// Counts the lines of the steps from `chunk` on, as long as each is a whole
+// step before `end` whose only stops are the LFs of CR LF line ends (a CR
+// last in the step has its LF in the byte after it), no marker has been met
+// in the line being scanned and no line can be as long as a piece. Gives
+// the first step it did not take; `cr_before` tells whether the byte before
+// that step is a CR. It calls nothing, so that its constants and its state
+// stay in registers.
+template <typename MasksOf, typename Count>
+inline __attribute__((always_inline)) std::size_t
+count_plain_steps(PlainScan& scan,
+                  std::size_t chunk,
+                  std::size_t end,
+                  std::uint64_t& cr_before,
+                  MasksOf masks_of,
+                  Count count)
+{
+    if (scan.marker_after > scan.line_start) {
+        return chunk;
+    }
+    std::size_t line_start = scan.line_start;
+    std::uint64_t lines = scan.lines;
+    std::uint64_t carry = cr_before;
+    for (; end - chunk >= platform::SCAN_STEP; chunk += platform::SCAN_STEP) {
+        const platform::StepMasks masks = masks_of(scan.bytes + chunk);
+        const std::uint64_t cr = masks.carriage_returns;
+        const std::uint64_t lf = masks.line_feeds;
+        if (masks.others != 0 || lf != (cr << 1U | carry) ||
+            ((cr >> 63U) != 0 && scan.bytes[chunk + 64] != '\n')) {
+            break;
+        }
+        if (lf != 0) {
+            // A line begun more than a piece less a step before the step
+            // may end in it too long: the step goes the careful way.
+            if (chunk - line_start > LINE_LIMIT - platform::SCAN_STEP) {
+                break;
+            }
+            lines += count(lf);
+            line_start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(lf));
+        }
+        carry = cr >> 63U;
+    }
+    scan.line_start = line_start;
+    scan.lines = lines;
+    cr_before = carry;
+    return chunk;
+}
+
 // Scans the bytes SCAN_STEP at a time, each byte once, with `masks_of` (the
 // StepMasks of the SCAN_STEP bytes at a pointer). A step whose only stops
 // are the LFs of CR LF line ends, all of lines shorter than a piece and none
@@ -149,6 +235,10 @@ scan_with(PlainScan& scan, MasksOf masks_of, Count count)
     // Whether the byte before the step is a CR of the scan's bytes.
     std::uint64_t cr_before = 0;
     for (std::size_t chunk = 0; chunk < end; chunk += platform::SCAN_STEP) {
+        chunk = count_plain_steps(scan, chunk, end, cr_before, masks_of, count);
+        if (chunk >= end) {
+            break;
+        }
         const platform::StepMasks masks = masks_of(scan.bytes + chunk);
         const std::uint64_t cr = masks.carriage_returns;
         const std::uint64_t lf = masks.line_feeds;
@@ -174,6 +264,9 @@ scan_with(PlainScan& scan, MasksOf masks_of, Count count)
                 scan.line_start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(line_ends));
                 continue;
             }
+        }
+        if (line_ends != 0 && take_marker_step(scan, chunk, odd, line_ends, count)) {
+            continue;
         }
         for (std::uint64_t hits = odd | line_ends; hits != 0; hits &= hits - 1) {
             if (!handle_stop(scan, chunk + static_cast<std::size_t>(__builtin_ctzll(hits)))) {
