@@ -219,11 +219,14 @@ count_plain_steps(PlainScan& scan,
     return chunk;
 }
 
-// Scans the bytes SCAN_STEP at a time, each byte once, with `masks_of` (the
-// StepMasks of the SCAN_STEP bytes at a pointer). A step whose only stops
-// are the LFs of CR LF line ends, all of lines shorter than a piece and none
-// after a marker, takes its lines by counting them (`count` gives the bits
-// set); any other step has its stops handled one by one, in order.
+// Scans the bytes SCAN_STEP at a time with `masks_of` (the StepMasks of the
+// SCAN_STEP bytes at a pointer); `count` gives the bits set. Runs of plain
+// steps go through count_plain_steps. The step it leaves is looked at again
+// here: one whose only stops are the LFs of CR LF line ends, all of lines
+// shorter than a piece and none after a marker (the last step, or one whose
+// line began long ago), takes its lines by counting them; a marker step is
+// taken by take_marker_step; any other has its stops handled one by one, in
+// order.
 template <typename MasksOf, typename Count>
 inline __attribute__((always_inline)) void
 scan_with(PlainScan& scan, MasksOf masks_of, Count count)
