@@ -30,7 +30,7 @@ append(TextWriter& writer, const char* bytes, std::size_t length)
 }  // namespace
 
 void
-write_stored_text(TextWriter& writer, const char* bytes, std::size_t length)
+write_stored_text_through(TextWriter& writer, const char* bytes, std::size_t length)
 {
     if (length < WRITE_BLOCK_SIZE / 4 || writer.wide_console) {
         append(writer, bytes, length);

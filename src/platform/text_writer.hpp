@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/host_file.hpp"
 
@@ -47,9 +48,24 @@ TextWriter& console();
 // Writes the `length` bytes of `text` through the LF to CR LF translation.
 void write_text(TextWriter& writer, const char* text, std::size_t length);
 
+// The rest of write_stored_text: a run that does not fit in the block goes
+// after the block's bytes, in the block if it is short, else straight to
+// the file, without a copy.
+void write_stored_text_through(TextWriter& writer, const char* bytes, std::size_t length);
+
 // Writes `length` bytes that are in their stored form already (each LF
-// behind a CR), as they are.
-void write_stored_text(TextWriter& writer, const char* bytes, std::size_t length);
+// behind a CR), as they are. A short run that fits in the block is copied
+// there without a call, as the runs between markers are.
+inline void
+write_stored_text(TextWriter& writer, const char* bytes, std::size_t length)
+{
+    if (length < WRITE_BLOCK_SIZE / 4 && length <= WRITE_BLOCK_SIZE - writer.used) {
+        std::memcpy(writer.block + writer.used, bytes, length);
+        writer.used += length;
+        return;
+    }
+    write_stored_text_through(writer, bytes, length);
+}
 
 // Writes the gathered bytes to the file.
 void hand_over_text(TextWriter& writer);

@@ -32,10 +32,16 @@ struct PlainScan {
     platform::TextWriter* writer;    // the open segment's file, or null
     const char* replacement;         // put in place of each marker
     std::size_t replacement_length;  // its length
+    bool replacement_stored;         // it holds no LF: it is its own stored form
     std::size_t line_start = 0;      // first byte of the line or piece being scanned
     std::size_t unwritten = 0;       // first byte not yet written
     std::size_t marker_after = 0;    // one past the last marker's first byte met, or 0
-    std::uint64_t lines = 0;         // lines and pieces taken
+    // The marker's first bytes met in the line being scanned, when all of
+    // them lie in one step and no line or piece was taken since: bits of
+    // the step at pending_step. 0 when unknown; the line is walked then.
+    std::uint64_t pending_hits = 0;
+    std::size_t pending_step = 0;
+    std::uint64_t lines = 0;  // lines and pieces taken
 };
 
 // Writes the bytes from scan.unwritten up to `end`, which are in their
@@ -50,6 +56,18 @@ write_stored_run(PlainScan& scan, std::size_t end)
     scan.unwritten = end;
 }
 
+// Writes the replacement of a marker. The replacement is the base path as
+// typed: an LF in it is stored as CR LF like any other.
+void
+write_replacement(PlainScan& scan)
+{
+    if (scan.replacement_stored) {
+        platform::write_stored_text(*scan.writer, scan.replacement, scan.replacement_length);
+    } else {
+        platform::write_text(*scan.writer, scan.replacement, scan.replacement_length);
+    }
+}
+
 // Takes the line or piece from scan.line_start up to `end` (its LF, when it
 // has one, included). Its markers, and a lone LF at its end, are written in
 // their place; every other byte stays in the stored run, to be written with
@@ -59,6 +77,7 @@ take(PlainScan& scan, std::size_t end)
 {
     const std::size_t start = scan.line_start;
     scan.line_start = end;
+    scan.pending_hits = 0;
     ++scan.lines;
     if (scan.writer == nullptr) {
         scan.unwritten = end;
@@ -82,9 +101,7 @@ take(PlainScan& scan, std::size_t end)
         },
         [&scan, &stretch_end] {
             write_stored_run(scan, stretch_end);
-            // The replacement is the base path as typed: an LF in it is
-            // stored as CR LF like any other.
-            platform::write_text(*scan.writer, scan.replacement, scan.replacement_length);
+            write_replacement(scan);
             scan.unwritten = stretch_end + MARKER_LENGTH;
         });
     if (lone_line_feed) {
@@ -128,6 +145,7 @@ handle_stop(PlainScan& scan, std::size_t at)
     take_full_pieces(scan, at);
     if (byte == marker[0]) {
         scan.marker_after = at + 1;
+        scan.pending_hits = 0;
         return true;
     }
     // A lone CR, a dollar sign, a Ctrl-Z or a NUL.
@@ -135,21 +153,32 @@ handle_stop(PlainScan& scan, std::size_t at)
 }
 
 #if defined(TARVOLD_SSE2_SCAN)
-// Takes the lines of a step at once, as the counting steps do, when its
-// only stops besides the LFs of its CR LF line ends (`line_ends`) are the
-// marker's first byte (`odd`), all before its last line end, its first
-// line shorter than a piece and no marker met before it in that line: every
-// marker is then whole within a line of the step, and is replaced in place,
-// as walk_markers does. Gives false, taking nothing, for any other step.
+// Replaces the marker, if one begins at `at`, in place: the bytes before it
+// go to the stored run, the replacement after them.
+inline void
+replace_marker_at(PlainScan& scan, std::size_t at)
+{
+    if (std::memcmp(scan.bytes + at, marker, MARKER_LENGTH) == 0) {
+        write_stored_run(scan, at);
+        write_replacement(scan);
+        scan.unwritten = at + MARKER_LENGTH;
+    }
+}
+
+// Takes a step whose only stops besides the LFs of its CR LF line ends
+// (`line_ends`) are the marker's first byte (`odd`), as the counting steps
+// do, when every line it ends is shorter than a piece and the markers
+// already met in its first line are known (pending_hits). The markers of
+// the lines it ends are replaced in place, as walk_markers does; those of
+// the line it leaves unended wait in pending_hits for that line's end.
+// Gives false, taking nothing, for any other step.
 template <typename Count>
-inline bool
+inline __attribute__((always_inline)) bool
 take_marker_step(
     PlainScan& scan, std::size_t chunk, std::uint64_t odd, std::uint64_t line_ends, Count count)
 {
-    const auto last_end = static_cast<unsigned>(63 - __builtin_clzll(line_ends));
-    const std::size_t first = chunk + static_cast<std::size_t>(__builtin_ctzll(line_ends));
-    if ((odd >> last_end) != 0 || scan.marker_after > scan.line_start ||
-        first - 1 - scan.line_start >= LINE_LIMIT) {
+    const bool pending = scan.marker_after > scan.line_start;
+    if (pending && scan.pending_hits == 0) {
         return false;
     }
     for (std::uint64_t hits = odd; hits != 0; hits &= hits - 1) {
@@ -157,18 +186,43 @@ take_marker_step(
             return false;
         }
     }
+    if (line_ends == 0) {
+        // The step lies within one line, which no piece ends in before the
+        // line's next stop: its markers join those met, if they can.
+        if (pending) {
+            return false;
+        }
+        scan.pending_hits = odd;
+        scan.pending_step = chunk;
+        scan.marker_after = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(odd));
+        return true;
+    }
+    const auto last_end = static_cast<unsigned>(63 - __builtin_clzll(line_ends));
+    const std::size_t first = chunk + static_cast<std::size_t>(__builtin_ctzll(line_ends));
+    if (first - 1 - scan.line_start >= LINE_LIMIT) {
+        return false;
+    }
+    const std::uint64_t ended =
+        last_end == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << last_end) - 1;
     // Two markers cannot overlap (no end of the marker begins it), so each
-    // byte of the step that begins one is tried alone.
-    for (std::uint64_t hits = odd; scan.writer != nullptr && hits != 0; hits &= hits - 1) {
-        const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(hits));
-        if (std::memcmp(scan.bytes + at, marker, MARKER_LENGTH) == 0) {
-            write_stored_run(scan, at);
-            platform::write_text(*scan.writer, scan.replacement, scan.replacement_length);
-            scan.unwritten = at + MARKER_LENGTH;
+    // byte that begins one is tried alone, in order.
+    if (scan.writer != nullptr) {
+        for (std::uint64_t hits = pending ? scan.pending_hits : 0; hits != 0; hits &= hits - 1) {
+            replace_marker_at(scan,
+                              scan.pending_step + static_cast<std::size_t>(__builtin_ctzll(hits)));
+        }
+        for (std::uint64_t hits = odd & ended; hits != 0; hits &= hits - 1) {
+            replace_marker_at(scan, chunk + static_cast<std::size_t>(__builtin_ctzll(hits)));
         }
     }
     scan.lines += count(line_ends);
     scan.line_start = chunk + last_end + 1;
+    scan.pending_hits = odd & ~ended;
+    if (scan.pending_hits != 0) {
+        scan.pending_step = chunk;
+        scan.marker_after =
+            chunk + 64 - static_cast<std::size_t>(__builtin_clzll(scan.pending_hits));
+    }
     return true;
 }
 
@@ -268,7 +322,7 @@ scan_with(PlainScan& scan, MasksOf masks_of, Count count)
                 continue;
             }
         }
-        if (line_ends != 0 && take_marker_step(scan, chunk, odd, line_ends, count)) {
+        if ((odd | line_ends) != 0 && take_marker_step(scan, chunk, odd, line_ends, count)) {
             continue;
         }
         for (std::uint64_t hits = odd | line_ends; hits != 0; hits &= hits - 1) {
@@ -367,7 +421,9 @@ take_plain_lines(platform::TextReader& reader,
 {
     std::size_t length = 0;
     const char* bytes = platform::untaken_bytes(reader, length);
-    PlainScan scan{bytes, length, writer, replacement, replacement_length};
+    const bool stored =
+        replacement_length == 0 || std::memchr(replacement, '\n', replacement_length) == nullptr;
+    PlainScan scan{bytes, length, writer, replacement, replacement_length, stored};
     scan_plain(scan);
     write_stored_run(scan, scan.line_start);
     platform::take_bytes(reader, scan.line_start);

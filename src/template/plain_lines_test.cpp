@@ -146,6 +146,16 @@ TEST(PlainLines, SameResultForLongLinesAndWholeBlocks)
                 std::string(offset, 'o') + "\r\n" + std::string(length, 'l') + "\r\n";
         }
     }
+    // CR LF lines whose markers begin at every offset of a scan step, so
+    // that a marker is met in one step and its line ends in the next, or two
+    // steps on; some are cut by a step's edge, some follow a lone '%'.
+    std::string markers_across_steps;
+    for (std::size_t offset = 0; offset < 64; ++offset) {
+        markers_across_steps += std::string(offset, 'a') + "%%APP" + std::string(offset % 7, 'b') +
+                                "\r\n" + std::string(offset, 'c') + "%%%APP%" +
+                                std::string(70 + offset, 'd') + "%%APP\r\n" + "%%APP\r\n" +
+                                std::string(130, 'e') + "%%APP" + std::string(offset, 'f') + "\r\n";
+    }
     std::string marker_at_every_offset;
     for (std::size_t offset = 0; offset < 2 * LINE_LIMIT; ++offset) {
         marker_at_every_offset += std::string(offset, 'm') + "%%APP" + std::string(300, 'n') + "\n";
@@ -160,6 +170,7 @@ TEST(PlainLines, SameResultForLongLinesAndWholeBlocks)
         {"lines of 60 000 characters with markers",
          std::string(30000, 'k') + "%%APP" + std::string(29995, 'k') + "\n" +
              std::string(60000, 'j') + "\r\n"},
+        {"CR LF lines with markers across the scan's steps", markers_across_steps},
         {"a marker at every offset about a piece's edge", marker_at_every_offset},
         {"a CR LF right after a whole piece", std::string(255, 'c') + "\r\n" + "next\r\n"},
         {"a CR LF that ends a line of 255", std::string(254, 'c') + "\r\n" + "next\r\n"},
