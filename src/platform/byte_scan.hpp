@@ -138,6 +138,47 @@ step_masks(const ByteSet<N>& set, const char* at)
     }
     return masks;
 }
+
+// What counting a step of plain CR LF lines needs of the SCAN_STEP bytes
+// at `at`, whose byte before must be readable: their LFs, their bytes of
+// the set given, and whether an LF among them follows no CR or a CR among
+// the byte before them and all but their last precedes no LF (each LF is
+// paired with the byte before it, read a byte early, not by shifting).
+struct PairedStep {
+    std::uint64_t line_feeds;
+    std::uint64_t others;
+    bool unpaired;
+};
+
+template <std::size_t N>
+inline PairedStep
+paired_step(const ByteSet<N>& set, const char* at)
+{
+    const __m128i line_feed = _mm_set1_epi8('\n');
+    const __m128i carriage_return = _mm_set1_epi8('\r');
+    PairedStep step{0, 0, false};
+    __m128i unpaired = _mm_setzero_si128();
+    for (unsigned part = 0; part < 4; ++part) {
+        const char* const part_at = at + 16 * part;
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part_at));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part_at - 1));
+        const __m128i line_feeds = _mm_cmpeq_epi8(chunk, line_feed);
+        unpaired = _mm_or_si128(unpaired,
+                                _mm_xor_si128(line_feeds, _mm_cmpeq_epi8(before, carriage_return)));
+        __m128i others = _mm_cmpeq_epi8(chunk, set.wanted[0]);
+#pragma GCC unroll 8
+        for (std::size_t i = 1; i < N; ++i) {
+            others = _mm_or_si128(others, _mm_cmpeq_epi8(chunk, set.wanted[i]));
+        }
+        const unsigned shift = 16 * part;
+        step.line_feeds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(line_feeds))}
+                           << shift;
+        step.others |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(others))}
+                       << shift;
+    }
+    step.unpaired = _mm_movemask_epi8(unpaired) != 0;
+    return step;
+}
 #endif
 
 #if defined(TARVOLD_AVX2_SCAN)
@@ -180,6 +221,40 @@ step_masks_avx2(const char (&stops)[4], const char* at)
                         << shift;
     }
     return masks;
+}
+#endif
+
+#if defined(TARVOLD_AVX2_SCAN)
+// paired_step with AVX2, for the four bytes of `stops`, as step_masks_avx2.
+__attribute__((target("avx2"))) inline PairedStep
+paired_step_avx2(const char (&stops)[4], const char* at)
+{
+    const __m256i line_feed = _mm256_set1_epi8('\n');
+    const __m256i carriage_return = _mm256_set1_epi8('\r');
+    const __m256i stop_0 = _mm256_set1_epi8(stops[0]);
+    const __m256i stop_1 = _mm256_set1_epi8(stops[1]);
+    const __m256i stop_2 = _mm256_set1_epi8(stops[2]);
+    const __m256i stop_3 = _mm256_set1_epi8(stops[3]);
+    PairedStep step{0, 0, false};
+    __m256i unpaired = _mm256_setzero_si256();
+    for (unsigned part = 0; part < 2; ++part) {
+        const char* const part_at = at + 32 * part;
+        const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at));
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at - 1));
+        const __m256i line_feeds = _mm256_cmpeq_epi8(chunk, line_feed);
+        unpaired = _mm256_or_si256(
+            unpaired, _mm256_xor_si256(line_feeds, _mm256_cmpeq_epi8(before, carriage_return)));
+        const __m256i others = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(chunk, stop_0), _mm256_cmpeq_epi8(chunk, stop_1)),
+            _mm256_or_si256(_mm256_cmpeq_epi8(chunk, stop_2), _mm256_cmpeq_epi8(chunk, stop_3)));
+        const unsigned shift = 32 * part;
+        step.line_feeds |=
+            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(line_feeds))} << shift;
+        step.others |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(others))}
+                       << shift;
+    }
+    step.unpaired = _mm256_testz_si256(unpaired, unpaired) == 0;
+    return step;
 }
 #endif
 

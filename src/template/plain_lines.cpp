@@ -153,12 +153,20 @@ handle_stop(PlainScan& scan, std::size_t at)
 }
 
 #if defined(TARVOLD_SSE2_SCAN)
+// Whether the marker begins at `at`: a scan reads on past its bytes into
+// their padding.
+inline bool
+is_marker_at(const char* at)
+{
+    return std::memcmp(at, marker, MARKER_LENGTH) == 0;
+}
+
 // Replaces the marker, if one begins at `at`, in place: the bytes before it
 // go to the stored run, the replacement after them.
 inline void
 replace_marker_at(PlainScan& scan, std::size_t at)
 {
-    if (std::memcmp(scan.bytes + at, marker, MARKER_LENGTH) == 0) {
+    if (is_marker_at(scan.bytes + at)) {
         write_stored_run(scan, at);
         write_replacement(scan);
         scan.unwritten = at + MARKER_LENGTH;
@@ -226,50 +234,124 @@ take_marker_step(
     return true;
 }
 
+// Markers that count_plain_steps notes before it writes them. It stops to
+// write them while there is room for 64 more, more than a step can add: the
+// markers of its own bytes and of the one earlier step whose markers wait,
+// at most one in five bytes of each.
+constexpr std::size_t FOUND_MARKERS = 256;
+
 // Counts the lines of the steps from `chunk` on, as long as each is a whole
 // step before `end` whose only stops are the LFs of CR LF line ends (a CR
-// last in the step has its LF in the byte after it), no marker has been met
-// in the line being scanned and no line can be as long as a piece. Gives
-// the first step it did not take; `cr_before` tells whether the byte before
-// that step is a CR. It calls nothing, so that its constants and its state
-// stay in registers.
-template <typename MasksOf, typename Count>
+// last in the step has its LF in the byte after it) and the marker's first
+// byte, and no line can be as long as a piece; `paired_of` gives the
+// PairedStep of the SCAN_STEP bytes at a pointer. The markers of the lines
+// it ends are noted in `found`, and those of the line it leaves unended in
+// scan.pending_hits, as take_marker_step does; the noted ones are replaced
+// when it stops. Gives the first step it did not take, and `cr_before`
+// for it. Its loop calls nothing, so that its constants and its state stay
+// in registers.
+template <typename PairedOf, typename Count>
 inline __attribute__((always_inline)) std::size_t
 count_plain_steps(PlainScan& scan,
                   std::size_t chunk,
                   std::size_t end,
                   std::uint64_t& cr_before,
-                  MasksOf masks_of,
+                  PairedOf paired_of,
                   Count count)
 {
-    if (scan.marker_after > scan.line_start) {
+    // A step is paired with the byte before it, which the first step of
+    // the bytes does not have.
+    if (chunk == 0 || (scan.marker_after > scan.line_start && scan.pending_hits == 0)) {
         return chunk;
     }
+    const char* const bytes = scan.bytes;
     std::size_t line_start = scan.line_start;
     std::uint64_t lines = scan.lines;
-    std::uint64_t carry = cr_before;
+    std::uint64_t pending = scan.marker_after > scan.line_start ? scan.pending_hits : 0;
+    std::size_t pending_step = scan.pending_step;
+    std::size_t found[FOUND_MARKERS];
+    std::size_t found_count = 0;
     for (; end - chunk >= platform::SCAN_STEP; chunk += platform::SCAN_STEP) {
-        const platform::StepMasks masks = masks_of(scan.bytes + chunk);
-        const std::uint64_t cr = masks.carriage_returns;
-        const std::uint64_t lf = masks.line_feeds;
-        if (masks.others != 0 || lf != (cr << 1U | carry) ||
-            ((cr >> 63U) != 0 && scan.bytes[chunk + 64] != '\n')) {
+        const platform::PairedStep step = paired_of(bytes + chunk);
+        if (step.unpaired || (bytes[chunk + 63] == '\r' && bytes[chunk + 64] != '\n')) {
             break;
         }
+        const std::uint64_t lf = step.line_feeds;
+        const std::uint64_t others = step.others;
         if (lf != 0) {
             // A line begun more than a piece less a step before the step
             // may end in it too long: the step goes the careful way.
             if (chunk - line_start > LINE_LIMIT - platform::SCAN_STEP) {
                 break;
             }
-            lines += count(lf);
-            line_start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(lf));
         }
-        carry = cr >> 63U;
+        if ((others | pending) == 0) {
+            // The common step: plain lines, or a part of one.
+            if (lf != 0) {
+                lines += count(lf);
+                line_start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(lf));
+            }
+            continue;
+        }
+        if (found_count > FOUND_MARKERS - 64) {
+            // The noted markers are written first.
+            break;
+        }
+        if (others != 0) {
+            std::uint64_t hits = others;
+            while (hits != 0 &&
+                   bytes[chunk + static_cast<std::size_t>(__builtin_ctzll(hits))] == marker[0]) {
+                hits &= hits - 1;
+            }
+            // Another stop, or markers in a step within a line whose markers
+            // lie in an earlier step: both are left to the careful way.
+            if (hits != 0 || (lf == 0 && pending != 0)) {
+                break;
+            }
+        }
+        if (lf == 0) {
+            if (others != 0) {
+                pending = others;
+                pending_step = chunk;
+            }
+            continue;
+        }
+        const auto last_end = static_cast<unsigned>(63 - __builtin_clzll(lf));
+        const std::uint64_t ended =
+            last_end == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << last_end) - 1;
+        // Two markers cannot overlap (no end of the marker begins it), so
+        // each byte that begins one is tried alone, in order.
+        for (; pending != 0; pending &= pending - 1) {
+            const std::size_t at =
+                pending_step + static_cast<std::size_t>(__builtin_ctzll(pending));
+            if (is_marker_at(bytes + at)) {
+                found[found_count++] = at;
+            }
+        }
+        for (std::uint64_t hits = others & ended; hits != 0; hits &= hits - 1) {
+            const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(hits));
+            if (is_marker_at(bytes + at)) {
+                found[found_count++] = at;
+            }
+        }
+        pending = others & ~ended;
+        pending_step = chunk;
+        lines += count(lf);
+        line_start = chunk + last_end + 1;
     }
     scan.line_start = line_start;
     scan.lines = lines;
-    cr_before = carry;
+    cr_before = bytes[chunk - 1] == '\r' ? 1 : 0;
+    scan.pending_hits = pending;
+    scan.pending_step = pending_step;
+    if (pending != 0) {
+        scan.marker_after = pending_step + 64 - static_cast<std::size_t>(__builtin_clzll(pending));
+    }
+    for (std::size_t i = 0; scan.writer != nullptr && i < found_count; ++i) {
+        write_stored_run(scan, found[i]);
+        write_replacement(scan);
+        scan.unwritten = found[i] + MARKER_LENGTH;
+    }
     return chunk;
 }
 
@@ -281,9 +363,9 @@ count_plain_steps(PlainScan& scan,
 // line began long ago), takes its lines by counting them; a marker step is
 // taken by take_marker_step; any other has its stops handled one by one, in
 // order.
-template <typename MasksOf, typename Count>
+template <typename MasksOf, typename PairedOf, typename Count>
 inline __attribute__((always_inline)) void
-scan_with(PlainScan& scan, MasksOf masks_of, Count count)
+scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, Count count)
 {
     // The last byte is scanned with the stale byte after it: a CR there
     // may be the first half of a CR LF, and is left to read_text_line.
@@ -292,7 +374,7 @@ scan_with(PlainScan& scan, MasksOf masks_of, Count count)
     // Whether the byte before the step is a CR of the scan's bytes.
     std::uint64_t cr_before = 0;
     for (std::size_t chunk = 0; chunk < end; chunk += platform::SCAN_STEP) {
-        chunk = count_plain_steps(scan, chunk, end, cr_before, masks_of, count);
+        chunk = count_plain_steps(scan, chunk, end, cr_before, paired_of, count);
         if (chunk >= end) {
             break;
         }
@@ -344,6 +426,7 @@ scan_sse2(PlainScan& scan)
     scan_with(
         scan,
         [&stop_bytes](const char* at) { return platform::step_masks(stop_bytes, at); },
+        [&stop_bytes](const char* at) { return platform::paired_step(stop_bytes, at); },
         [](std::uint64_t bits) {
             // A step holds a line or two: counted bit by bit, as SSE2 has
             // no popcount instruction.
@@ -366,6 +449,15 @@ struct Avx2StepMasks {
     }
 };
 
+// paired_step of AVX2, inlined into scan_avx2 as Avx2StepMasks is.
+struct Avx2PairedStep {
+    __attribute__((target("avx2"))) platform::PairedStep
+    operator()(const char* at) const
+    {
+        return platform::paired_step_avx2(STOPS, at);
+    }
+};
+
 // Every processor with AVX2 has the popcount instruction.
 struct Avx2PopCount {
     __attribute__((target("avx2,popcnt"))) std::uint64_t
@@ -378,7 +470,7 @@ struct Avx2PopCount {
 __attribute__((target("avx2,popcnt"))) void
 scan_avx2(PlainScan& scan)
 {
-    scan_with(scan, Avx2StepMasks{}, Avx2PopCount{});
+    scan_with(scan, Avx2StepMasks{}, Avx2PairedStep{}, Avx2PopCount{});
 }
 #endif
 
