@@ -225,16 +225,55 @@ step_masks_avx2(const char (&stops)[4], const char* at)
 #endif
 
 #if defined(TARVOLD_AVX2_SCAN)
-// paired_step with AVX2, for the four bytes of `stops`, as step_masks_avx2.
+// A set of bytes told apart by their low four bits: entry n is the member
+// whose low four bits are n, or, where none is, 0x80 | n, which no byte
+// looked up by n matches (a byte with its high bit set looks up 0).
+struct LowNibbleSet {
+    char entry[16];
+};
+
+// Whether the bytes can make a LowNibbleSet: each below 0x80, and no two
+// with the same low four bits.
+template <std::size_t N>
+constexpr bool
+fits_low_nibble_set(const char (&bytes)[N])
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if ((bytes[i] & 0x0F) == (bytes[j] & 0x0F)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+template <std::size_t N>
+constexpr LowNibbleSet
+make_low_nibble_set(const char (&bytes)[N])
+{
+    LowNibbleSet set{};
+    for (unsigned n = 0; n < 16; ++n) {
+        set.entry[n] = static_cast<char>(0x80U | n);
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        set.entry[bytes[i] & 0x0F] = bytes[i];
+    }
+    return set;
+}
+
+// paired_step with AVX2, for the bytes of `set`: each byte is looked up in
+// the table by its low four bits and is in the set when it finds itself.
 __attribute__((target("avx2"))) inline PairedStep
-paired_step_avx2(const char (&stops)[4], const char* at)
+paired_step_avx2(const LowNibbleSet& set, const char* at)
 {
     const __m256i line_feed = _mm256_set1_epi8('\n');
     const __m256i carriage_return = _mm256_set1_epi8('\r');
-    const __m256i stop_0 = _mm256_set1_epi8(stops[0]);
-    const __m256i stop_1 = _mm256_set1_epi8(stops[1]);
-    const __m256i stop_2 = _mm256_set1_epi8(stops[2]);
-    const __m256i stop_3 = _mm256_set1_epi8(stops[3]);
+    const __m256i table =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(set.entry)));
     PairedStep step{0, 0, false};
     __m256i unpaired = _mm256_setzero_si256();
     for (unsigned part = 0; part < 2; ++part) {
@@ -244,9 +283,7 @@ paired_step_avx2(const char (&stops)[4], const char* at)
         const __m256i line_feeds = _mm256_cmpeq_epi8(chunk, line_feed);
         unpaired = _mm256_or_si256(
             unpaired, _mm256_xor_si256(line_feeds, _mm256_cmpeq_epi8(before, carriage_return)));
-        const __m256i others = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi8(chunk, stop_0), _mm256_cmpeq_epi8(chunk, stop_1)),
-            _mm256_or_si256(_mm256_cmpeq_epi8(chunk, stop_2), _mm256_cmpeq_epi8(chunk, stop_3)));
+        const __m256i others = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, chunk), chunk);
         const unsigned shift = 32 * part;
         step.line_feeds |=
             std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(line_feeds))} << shift;

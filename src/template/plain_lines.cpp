@@ -449,12 +449,16 @@ struct Avx2StepMasks {
     }
 };
 
+// The stops told apart by their low four bits, for paired_step_avx2.
+static_assert(platform::fits_low_nibble_set(STOPS), "two stops share their low four bits");
+constexpr platform::LowNibbleSet STOP_NIBBLES = platform::make_low_nibble_set(STOPS);
+
 // paired_step of AVX2, inlined into scan_avx2 as Avx2StepMasks is.
 struct Avx2PairedStep {
     __attribute__((target("avx2"))) platform::PairedStep
     operator()(const char* at) const
     {
-        return platform::paired_step_avx2(STOPS, at);
+        return platform::paired_step_avx2(STOP_NIBBLES, at);
     }
 };
 

@@ -17,6 +17,7 @@ namespace {
 struct Reading {
     std::string written;
     std::uint64_t lines = 0;
+    std::vector<std::string> looked_at;  // the lines read line by line after a scan
 };
 
 // A replacement with an LF in it, which must go out as CR LF.
@@ -44,8 +45,12 @@ read_through(const std::string& bytes, bool scan)
         if (scan) {
             reading.lines += take_plain_lines(reader, &writer, REPLACEMENT, sizeof REPLACEMENT - 1);
         }
-        if (platform::read_text_line(reader, line, LINE_LIMIT) == 0) {
+        const std::size_t read = platform::read_text_line(reader, line, LINE_LIMIT);
+        if (read == 0) {
             break;
+        }
+        if (scan) {
+            reading.looked_at.emplace_back(line, read);
         }
         const std::size_t length = substitute_marker(output.data(), line, marker, REPLACEMENT);
         write_output_line(output.data(), length, writer);
@@ -127,6 +132,33 @@ TEST(PlainLines, SameResultAsReadingLineByLine)
     }
 }
 
+// A line that holds a dollar sign or a NUL is left to the rules of a line,
+// wherever it lies in a step: a directive must never be written as text.
+// (The bytes written would not show it: the line-by-line path of
+// read_through writes such a line as text too. A Ctrl-Z ends the text, as
+// SameResultAsReadingLineByLine shows.)
+TEST(PlainLines, LeavesEveryLineWithAStopToTheLineRules)
+{
+    for (const char stop : {'$', '\0'}) {
+        std::string bytes = std::string(100, 'p') + "\r\n";
+        std::size_t with_stop = 0;
+        for (std::size_t offset = 0; offset < 130; ++offset) {
+            bytes += std::string(offset % 70, 'a') + stop + std::string(offset / 2, 'b') + "\r\n" +
+                     std::string(offset, 'c') + "\r\n";
+            ++with_stop;
+        }
+        const Reading reading = read_through(bytes, true);
+        std::size_t looked_at = 0;
+        for (const std::string& line : reading.looked_at) {
+            if (line.find(stop) != std::string::npos) {
+                ++looked_at;
+            }
+        }
+        SCOPED_TRACE(std::string("stop ") + std::to_string(static_cast<int>(stop)));
+        EXPECT_EQ(looked_at, with_stop);
+    }
+}
+
 // Shapes that random bytes seldom make: a read block of nothing but CR LF
 // lines, whose last CR LF may be cut by the block's edge; long lines cut
 // into pieces, with markers whole inside a piece and cut by its edge, and a
@@ -156,6 +188,12 @@ TEST(PlainLines, SameResultForLongLinesAndWholeBlocks)
                                 std::string(70 + offset, 'd') + "%%APP\r\n" + "%%APP\r\n" +
                                 std::string(130, 'e') + "%%APP" + std::string(offset, 'f') + "\r\n";
     }
+    // Every byte value once in a CR LF line, at offsets that vary, so that
+    // no byte is taken for a stop, or a stop for a plain byte, by the scan.
+    std::string every_byte;
+    for (unsigned value = 0; value < 256; ++value) {
+        every_byte += std::string(value % 61, 'y') + static_cast<char>(value) + "\r\n";
+    }
     std::string marker_at_every_offset;
     for (std::size_t offset = 0; offset < 2 * LINE_LIMIT; ++offset) {
         marker_at_every_offset += std::string(offset, 'm') + "%%APP" + std::string(300, 'n') + "\n";
@@ -171,6 +209,7 @@ TEST(PlainLines, SameResultForLongLinesAndWholeBlocks)
          std::string(30000, 'k') + "%%APP" + std::string(29995, 'k') + "\n" +
              std::string(60000, 'j') + "\r\n"},
         {"CR LF lines with markers across the scan's steps", markers_across_steps},
+        {"every byte value in a CR LF line", every_byte},
         {"a marker at every offset about a piece's edge", marker_at_every_offset},
         {"a CR LF right after a whole piece", std::string(255, 'c') + "\r\n" + "next\r\n"},
         {"a CR LF that ends a line of 255", std::string(254, 'c') + "\r\n" + "next\r\n"},
