@@ -227,7 +227,8 @@ step_masks_avx2(const char (&stops)[4], const char* at)
 #if defined(TARVOLD_AVX2_SCAN)
 // A set of bytes told apart by their low four bits: entry n is the member
 // whose low four bits are n, or, where none is, 0x80 | n, which no byte
-// looked up by n matches (a byte with its high bit set looks up 0).
+// looked up by n matches (a byte with its high bit set looks up 0). The
+// lookup is a byte shuffle, which SSE2 lacks: its step compares instead.
 struct LowNibbleSet {
     char entry[16];
 };

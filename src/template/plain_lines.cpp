@@ -359,8 +359,8 @@ count_plain_steps(PlainScan& scan,
 // SCAN_STEP bytes at a pointer); `count` gives the bits set. Runs of plain
 // steps go through count_plain_steps. The step it leaves is looked at again
 // here: one whose only stops are the LFs of CR LF line ends, all of lines
-// shorter than a piece and none after a marker (the last step, or one whose
-// line began long ago), takes its lines by counting them; a marker step is
+// shorter than a piece and none after a marker (the first step, the last,
+// or one whose line began long ago), takes its lines by counting them; a marker step is
 // taken by take_marker_step; any other has its stops handled one by one, in
 // order.
 template <typename MasksOf, typename PairedOf, typename Count>
