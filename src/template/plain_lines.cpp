@@ -161,79 +161,6 @@ is_marker_at(const char* at)
     return std::memcmp(at, marker, MARKER_LENGTH) == 0;
 }
 
-// Replaces the marker, if one begins at `at`, in place: the bytes before it
-// go to the stored run, the replacement after them.
-inline void
-replace_marker_at(PlainScan& scan, std::size_t at)
-{
-    if (is_marker_at(scan.bytes + at)) {
-        write_stored_run(scan, at);
-        write_replacement(scan);
-        scan.unwritten = at + MARKER_LENGTH;
-    }
-}
-
-// Takes a step whose only stops besides the LFs of its CR LF line ends
-// (`line_ends`) are the marker's first byte (`odd`), as the counting steps
-// do, when every line it ends is shorter than a piece and the markers
-// already met in its first line are known (pending_hits). The markers of
-// the lines it ends are replaced in place, as walk_markers does; those of
-// the line it leaves unended wait in pending_hits for that line's end.
-// Gives false, taking nothing, for any other step.
-template <typename Count>
-inline __attribute__((always_inline)) bool
-take_marker_step(
-    PlainScan& scan, std::size_t chunk, std::uint64_t odd, std::uint64_t line_ends, Count count)
-{
-    const bool pending = scan.marker_after > scan.line_start;
-    if (pending && scan.pending_hits == 0) {
-        return false;
-    }
-    for (std::uint64_t hits = odd; hits != 0; hits &= hits - 1) {
-        if (scan.bytes[chunk + static_cast<std::size_t>(__builtin_ctzll(hits))] != marker[0]) {
-            return false;
-        }
-    }
-    if (line_ends == 0) {
-        // The step lies within one line, which no piece ends in before the
-        // line's next stop: its markers join those met, if they can.
-        if (pending) {
-            return false;
-        }
-        scan.pending_hits = odd;
-        scan.pending_step = chunk;
-        scan.marker_after = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(odd));
-        return true;
-    }
-    const auto last_end = static_cast<unsigned>(63 - __builtin_clzll(line_ends));
-    const std::size_t first = chunk + static_cast<std::size_t>(__builtin_ctzll(line_ends));
-    if (first - 1 - scan.line_start >= LINE_LIMIT) {
-        return false;
-    }
-    const std::uint64_t ended =
-        last_end == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << last_end) - 1;
-    // Two markers cannot overlap (no end of the marker begins it), so each
-    // byte that begins one is tried alone, in order.
-    if (scan.writer != nullptr) {
-        for (std::uint64_t hits = pending ? scan.pending_hits : 0; hits != 0; hits &= hits - 1) {
-            replace_marker_at(scan,
-                              scan.pending_step + static_cast<std::size_t>(__builtin_ctzll(hits)));
-        }
-        for (std::uint64_t hits = odd & ended; hits != 0; hits &= hits - 1) {
-            replace_marker_at(scan, chunk + static_cast<std::size_t>(__builtin_ctzll(hits)));
-        }
-    }
-    scan.lines += count(line_ends);
-    scan.line_start = chunk + last_end + 1;
-    scan.pending_hits = odd & ~ended;
-    if (scan.pending_hits != 0) {
-        scan.pending_step = chunk;
-        scan.marker_after =
-            chunk + 64 - static_cast<std::size_t>(__builtin_clzll(scan.pending_hits));
-    }
-    return true;
-}
-
 // Markers that count_plain_steps notes before it writes them. It stops to
 // write them while there is room for 64 more, more than a step can add: the
 // markers of its own bytes and of the one earlier step whose markers wait,
@@ -246,8 +173,8 @@ constexpr std::size_t FOUND_MARKERS = 256;
 // byte, and no line can be as long as a piece; `paired_of` gives the
 // PairedStep of the SCAN_STEP bytes at a pointer. The markers of the lines
 // it ends are noted in `found`, and those of the line it leaves unended in
-// scan.pending_hits, as take_marker_step does; the noted ones are replaced
-// when it stops. Gives the first step it did not take, and `cr_before`
+// scan.pending_hits, to be noted at that line's end; the noted ones are
+// replaced when it stops. Gives the first step it did not take, and `cr_before`
 // for it. Its loop calls nothing, so that its constants and its state stay
 // in registers.
 template <typename PairedOf, typename Count>
@@ -360,9 +287,8 @@ count_plain_steps(PlainScan& scan,
 // steps go through count_plain_steps. The step it leaves is looked at again
 // here: one whose only stops are the LFs of CR LF line ends, all of lines
 // shorter than a piece and none after a marker (the first step, the last,
-// or one whose line began long ago), takes its lines by counting them; a marker step is
-// taken by take_marker_step; any other has its stops handled one by one, in
-// order.
+// or one whose line began long ago), takes its lines by counting them; any
+// other has its stops handled one by one, in order.
 template <typename MasksOf, typename PairedOf, typename Count>
 inline __attribute__((always_inline)) void
 scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, Count count)
@@ -403,9 +329,6 @@ scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, Count count)
                 scan.line_start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(line_ends));
                 continue;
             }
-        }
-        if ((odd | line_ends) != 0 && take_marker_step(scan, chunk, odd, line_ends, count)) {
-            continue;
         }
         for (std::uint64_t hits = odd | line_ends; hits != 0; hits &= hits - 1) {
             if (!handle_stop(scan, chunk + static_cast<std::size_t>(__builtin_ctzll(hits)))) {
