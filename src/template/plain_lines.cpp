@@ -198,6 +198,15 @@ count_plain_steps(PlainScan& scan,
     std::size_t pending_step = scan.pending_step;
     std::size_t found[FOUND_MARKERS];
     std::size_t found_count = 0;
+    // Notes the markers that begin at the bits of `hits`, of the step at `step`.
+    const auto note_markers = [bytes, &found, &found_count](std::size_t step, std::uint64_t hits) {
+        for (; hits != 0; hits &= hits - 1) {
+            const std::size_t at = step + static_cast<std::size_t>(__builtin_ctzll(hits));
+            if (is_marker_at(bytes + at)) {
+                found[found_count++] = at;
+            }
+        }
+    };
     for (; end - chunk >= platform::SCAN_STEP; chunk += platform::SCAN_STEP) {
         const platform::PairedStep step = paired_of(bytes + chunk);
         if (step.unpaired || (bytes[chunk + 63] == '\r' && bytes[chunk + 64] != '\n')) {
@@ -248,19 +257,8 @@ count_plain_steps(PlainScan& scan,
             last_end == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << last_end) - 1;
         // Two markers cannot overlap (no end of the marker begins it), so
         // each byte that begins one is tried alone, in order.
-        for (; pending != 0; pending &= pending - 1) {
-            const std::size_t at =
-                pending_step + static_cast<std::size_t>(__builtin_ctzll(pending));
-            if (is_marker_at(bytes + at)) {
-                found[found_count++] = at;
-            }
-        }
-        for (std::uint64_t hits = others & ended; hits != 0; hits &= hits - 1) {
-            const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(hits));
-            if (is_marker_at(bytes + at)) {
-                found[found_count++] = at;
-            }
-        }
+        note_markers(pending_step, pending);
+        note_markers(chunk, others & ended);
         pending = others & ~ended;
         pending_step = chunk;
         lines += count(lf);
