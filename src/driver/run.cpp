@@ -11,6 +11,7 @@
 #include "platform/text_writer.hpp"
 #include "platform/windows_names.hpp"
 #include "run_state/messages.hpp"
+#include "run_state/output_identities.hpp"
 #include "run_state/run_state.hpp"
 #include "target/output_target.hpp"
 #include "target/windows_name_check.hpp"
@@ -60,6 +61,11 @@ bool
 open_template(const char* argument, bool hint)
 {
     if (platform::open_text_input(template_file, template_name)) {
+        // No output may be the template: the run would empty what it reads.
+        platform::FileIdentity identity;
+        if (platform::identify_text_input(template_file, template_name, identity)) {
+            note_template_identity(identity);
+        }
         return true;
     }
     console_print(text::TEMPLATE_CANNOT_OPEN, template_name);

@@ -15,19 +15,10 @@ open_existing_file(const char* name)
 }
 
 bool
-create_new_file(const char* name)
+probe_new_file(const char* name)
 {
     char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) && host_create_new(native);
-}
-
-void
-delete_file(const char* name)
-{
-    char native[NAME_LIMIT + 1];
-    if (to_native_name(name, native)) {
-        host_delete(native);
-    }
+    return to_native_name(name, native) && host_probe_new_file(native);
 }
 
 bool
@@ -65,12 +56,20 @@ predict_create_directory(const char* name)
     return predict_create_new_file(name);
 }
 
-WriteOutcome
-predict_open_for_writing(const char* name)
+void
+predict_output(const char* name, OutputOpening& opening)
 {
+    opening = OutputOpening{};
     char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) ? host_predict_open_for_writing(native)
-                                        : WriteOutcome::FAIL;
+    if (to_native_name(name, native)) {
+        host_predict_output(native, opening);
+    }
+}
+
+bool
+predict_new_folder_takes_files()
+{
+    return host_new_folder_takes_files();
 }
 
 bool

@@ -33,6 +33,7 @@ class FileProbe : public ::testing::Test {
         fs::create_symlink("nowhere/made", "into_missing_folder");
         fs::create_symlink("file", "to_file");
         fs::create_symlink("folder", "to_folder");
+        fs::create_symlink("newdir/", "to_new_folder");
         ASSERT_EQ(mkfifo("fifo", 0644), 0);
     }
     void
@@ -69,16 +70,49 @@ TEST_F(FileProbe, PredictionsLookOnly)
         {"to_folder", WriteOutcome::FAIL, OpenOutcome::FAILED, false},
         {"fifo", WriteOutcome::FAIL, OpenOutcome::FAILED, false},
         {"folder\\new", WriteOutcome::CREATE, OpenOutcome::MISSING, true},
+        {"to_new_folder", WriteOutcome::FAIL, OpenOutcome::MISSING, false},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        EXPECT_EQ(predict_open_for_writing(test.name), test.write);
+        OutputOpening opening;
+        predict_output(test.name, opening);
+        EXPECT_EQ(opening.outcome, test.write);
         EXPECT_EQ(predict_open_existing_file(test.name), test.open);
         EXPECT_EQ(predict_create_new_file(test.name), test.create_new);
     }
     EXPECT_FALSE(fs::exists("new"));
     EXPECT_FALSE(fs::exists("made"));
     EXPECT_EQ(fs::file_size("file"), 5U);
+}
+
+// Two names of one file, a file to be made among them, are told as one
+// by their identities; other files are not.
+TEST_F(FileProbe, PredictedIdentitiesFollowLinks)
+{
+    const auto identity = [](const char* name) {
+        OutputOpening opening;
+        predict_output(name, opening);
+        return opening.identity;
+    };
+    EXPECT_TRUE(same_file(identity("file"), identity("to_file")));
+    EXPECT_TRUE(same_file(identity("made"), identity("to_missing")));
+    EXPECT_TRUE(same_file(identity("made"), identity("./made")));
+    EXPECT_FALSE(same_file(identity("file"), identity("made")));
+    EXPECT_FALSE(same_file(identity("new"), identity("made")));
+    EXPECT_FALSE(same_file(identity("made"), identity("folder/made")));
+    EXPECT_FALSE(fs::exists("made"));
+}
+
+// The probe of a folder leaves nothing behind, and no file of the name.
+TEST_F(FileProbe, ProbeLeavesNothing)
+{
+    EXPECT_TRUE(probe_new_file("probe"));
+    EXPECT_TRUE(probe_new_file("folder/probe"));
+    EXPECT_FALSE(probe_new_file("missing/probe"));
+    EXPECT_FALSE(probe_new_file(("folder/" + std::string(300, 'a')).c_str()));
+    EXPECT_FALSE(fs::exists("probe"));
+    EXPECT_FALSE(fs::exists("folder/probe"));
+    EXPECT_TRUE(fs::is_empty("folder"));
 }
 
 // A directory's name may end in separators: the folder that would hold it

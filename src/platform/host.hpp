@@ -55,13 +55,15 @@ bool host_console_is_terminal();
 // in one write. Gives false when the write failed.
 bool host_write_console_wide(const char* bytes, std::size_t length);
 
-// Deletes the file `native`; a failure is not told.
-void host_delete(const char* native);
-
 // Opens a file for binary reading, a FIFO once its writer has opened it.
-// Gives nullptr when it cannot, and for a
+// Gives NO_FILE when it cannot, and for a
 // directory, which reads as no file at all on DOS.
 HostFile host_open_for_reading(const char* native);
+
+// Opens a regular file for binary reading without waiting: anything else
+// (a FIFO, a device, a folder) is closed again unread, with `not_regular`
+// set. Gives NO_FILE when it cannot.
+HostFile host_open_regular_for_reading(const char* native, bool& not_regular);
 
 // Opens a file for binary writing: creates it, or empties it.
 HostFile host_open_for_writing(const char* native);
@@ -70,15 +72,31 @@ HostFile host_open_for_writing(const char* native);
 // when anything has the name already, a link of any kind included.
 HostFile host_open_new_for_writing(const char* native, bool& exists);
 
+// Opens an output for binary writing without emptying it: creates a missing
+// file, or with `exclusive` only a new one (EXISTS when anything has the
+// name, a link of any kind included); never waits on a FIFO. On Windows and
+// DOS a handle that is no disk file is closed again (NOT_A_FILE), and on
+// Windows so is an existing file whose own name, as the system names the
+// handle, is another than the last part of `native` (OTHER_NAME). Gives the
+// file, with `opening` holding CREATE or EMPTY and its identity, or NO_FILE.
+HostFile host_open_output(const char* native, bool exclusive, OutputOpening& opening);
+
+// Empties the file that host_open_output opened: a regular file is cut to
+// length 0; a device or a FIFO is left as opening it for writing leaves it.
+// Gives false when the file could not be cut.
+bool host_empty(HostFile file);
+
+// The identity of the open file `file`, which was opened by the name
+// `native` (DOS knows a file by its full name alone). Gives false when it
+// cannot be had.
+bool host_identify(HostFile file, const char* native, FileIdentity& identity);
+
 // Opens the null device for binary writing.
 HostFile host_open_null_device();
 
 // Opens an existing file for writing without creating or truncating it, and
 // closes it again.
 OpenOutcome host_open_existing(const char* native);
-
-// Creates a new, empty file and closes it; fails for any name that exists.
-bool host_create_new(const char* native);
 
 // Creates one directory; its parent must exist, and it must not.
 bool host_create_directory(const char* native);
@@ -91,11 +109,23 @@ bool host_program_path(char* path, std::size_t size);
 // Whether anything, of any kind, has the name `native`.
 bool host_exists(const char* native);
 
-// What host_open_existing, host_create_new and host_open_for_writing
-// would do with `native`, found by looking only.
+// What host_open_existing and host_create_new would do with `native`,
+// found by looking only.
 OpenOutcome host_predict_open_existing(const char* native);
 bool host_predict_create_new(const char* native);
-WriteOutcome host_predict_open_for_writing(const char* native);
+
+// What host_open_output (not exclusive) would find for `native`, found
+// without changing anything: see predict_output.
+void host_predict_output(const char* native, OutputOpening& opening);
+
+// Whether a folder made now would take new files (predict_new_folder_takes_files).
+bool host_new_folder_takes_files();
+
+// Tests that a new file can be made beside `native`, where nothing has that
+// name, and leaves nothing behind: never removes a file it did not make
+// (Linux makes an unnamed file in the folder, Windows deletes through the
+// handle of the file it made). Gives false when no file could be made.
+bool host_probe_new_file(const char* native);
 
 // Whether a file of the name `native` could be made in a folder that takes
 // new entries: every component, and the whole, within the host's bounds.

@@ -2,6 +2,7 @@
 // DOS takes drives, backslashes and slashes, matches without regard to case
 // and shortens long names to 8.3 itself.
 #include <cstdio>
+#include <cstring>
 
 #include "platform/dos/dos_calls.hpp"
 #include "platform/host.hpp"
@@ -70,6 +71,28 @@ device_information(HostFile file)
     return out.carry ? 0 : out.dx;
 }
 
+// Stores the full name that DOS gives `native` (drive, folders and the 8.3
+// name, in capitals) in `full`: the name DOS itself opens. Gives false
+// when DOS takes no such name.
+bool
+true_name(const char* native, char (&full)[128])
+{
+    std::uint16_t ax = 0x6000;
+    bool carry = false;
+    asm volatile("int $0x21\n\tsetc %b[carry]"
+                 : "+a"(ax), [carry] "=qm"(carry)
+                 : "S"(offset_of(native)), "D"(offset_of(full))
+                 : "cc", "memory");
+    return !carry;
+}
+
+bool
+create_new(const char* native)
+{
+    const HostFile file = open_call(0x5B00, 0, native);
+    return file != NO_FILE && host_close(file);
+}
+
 }  // namespace
 
 // DOS opens the three standard handles for every program.
@@ -103,15 +126,6 @@ bool
 host_write_console_wide(const char*, std::size_t)
 {
     return false;
-}
-
-void
-host_delete(const char* native)
-{
-    Registers in;
-    in.ax = 0x4100;
-    in.dx = offset_of(native);
-    call_dos(in);
 }
 
 // DOS reads and writes at most 65535 bytes a call, fewer than a block.
@@ -210,11 +224,92 @@ host_open_existing(const char* native)
     return OpenOutcome::OPENED;
 }
 
+// DOS runs one program at a time: no other can put a file in the place of
+// the one made here before it is deleted.
 bool
-host_create_new(const char* native)
+host_probe_new_file(const char* native)
 {
-    const HostFile file = open_call(0x5B00, 0, native);
-    return file != NO_FILE && host_close(file);
+    if (!create_new(native)) {
+        return false;
+    }
+    Registers in;
+    in.ax = 0x4100;
+    in.dx = offset_of(native);
+    call_dos(in);
+    return true;
+}
+
+HostFile
+host_open_regular_for_reading(const char* native, bool& not_regular)
+{
+    not_regular = false;
+    const HostFile file = open_call(0x3D00, 0, native);
+    if (file != NO_FILE && (device_information(file) & IS_DEVICE) != 0) {
+        not_regular = true;
+        host_close(file);
+        return NO_FILE;
+    }
+    return file;
+}
+
+// An existing file is opened for writing as it is, a missing one made; DOS
+// runs one program at a time, so nothing comes between the two.
+HostFile
+host_open_output(const char* native, bool exclusive, OutputOpening& opening)
+{
+    opening.outcome = WriteOutcome::FAIL;
+    std::uint16_t code = 0;
+    HostFile file = NO_FILE;
+    if (exclusive) {
+        file = open_call(0x5B00, 0, native, code);
+        if (file == NO_FILE && host_exists(native)) {
+            opening.outcome = WriteOutcome::EXISTS;
+        }
+    } else {
+        file = open_call(0x3D01, 0, native, code);
+        if (file == NO_FILE && code == FILE_NOT_FOUND) {
+            file = open_call(0x3C00, 0, native, code);
+        }
+    }
+    if (file == NO_FILE) {
+        return NO_FILE;
+    }
+    // CON, NUL, PRN and the other devices open by any name that holds them.
+    if ((device_information(file) & IS_DEVICE) != 0) {
+        host_close(file);
+        opening.outcome = WriteOutcome::NOT_A_FILE;
+        return NO_FILE;
+    }
+    if (!host_identify(file, native, opening.identity)) {
+        host_close(file);
+        return NO_FILE;
+    }
+    opening.outcome = exclusive ? WriteOutcome::CREATE : WriteOutcome::EMPTY;
+    return file;
+}
+
+// A write of no bytes cuts the file where it stands: at its start, just
+// after the open.
+bool
+host_empty(HostFile file)
+{
+    Registers in;
+    in.ax = 0x4000;
+    in.bx = static_cast<std::uint16_t>(file);
+    in.cx = 0;
+    return !call_dos(in).carry;
+}
+
+bool
+host_identify(HostFile, const char* native, FileIdentity& identity)
+{
+    char full[128];
+    if (!true_name(native, full)) {
+        return false;
+    }
+    identity = FileIdentity{};
+    identity.index = name_hash(full, std::strlen(full), false);
+    return true;
 }
 
 bool
@@ -258,17 +353,27 @@ host_predict_create_new(const char* native)
     return !host_exists(native);
 }
 
-WriteOutcome
-host_predict_open_for_writing(const char* native)
+void
+host_predict_output(const char* native, OutputOpening& opening)
 {
     switch (host_predict_open_existing(native)) {
     case OpenOutcome::OPENED:
-        return WriteOutcome::EMPTY;
+        opening.outcome = WriteOutcome::EMPTY;
+        break;
     case OpenOutcome::MISSING:
-        return WriteOutcome::CREATE;
+        opening.outcome = WriteOutcome::CREATE;
+        break;
     default:
-        return WriteOutcome::FAIL;
+        opening.outcome = WriteOutcome::FAIL;
+        break;
     }
+    host_identify(NO_FILE, native, opening.identity);
+}
+
+bool
+host_new_folder_takes_files()
+{
+    return true;
 }
 
 bool

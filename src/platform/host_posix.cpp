@@ -30,12 +30,13 @@ open_without_waiting(const char* native, int flags)
 // Links followed at most, as the kernel follows them before ELOOP.
 constexpr int LINK_DEPTH_LIMIT = 40;
 
-// Whether the folder that holds `native` takes a new entry: it is a
-// folder that may be written and searched.
+constexpr std::size_t PATH_SIZE = 4096;
+
+// Stores the folder that holds `native` in `folder`: "." for a bare name,
+// "/" for a name in the root. Gives false when it does not fit.
 bool
-folder_takes_new_entry(const char* native)
+folder_of(const char* native, char (&folder)[PATH_SIZE])
 {
-    char folder[4096];
     // A directory's name may end in slashes, which name no further entry.
     std::size_t end = std::strlen(native);
     while (end > 1 && native[end - 1] == '/') {
@@ -47,17 +48,50 @@ folder_takes_new_entry(const char* native)
     }
     if (last == nullptr) {
         std::strcpy(folder, ".");
-    } else {
-        const auto length = static_cast<std::size_t>(last - native);
-        if (length + 1 >= sizeof folder) {
-            return false;
-        }
-        std::memcpy(folder, native, length == 0 ? 1 : length);
-        folder[length == 0 ? 1 : length] = '\0';
+        return true;
     }
+    const auto length = static_cast<std::size_t>(last - native);
+    if (length + 1 >= sizeof folder) {
+        return false;
+    }
+    std::memcpy(folder, native, length == 0 ? 1 : length);
+    folder[length == 0 ? 1 : length] = '\0';
+    return true;
+}
+
+// Whether the folder that holds `native` takes a new entry: it is a
+// folder that may be written and searched.
+bool
+folder_takes_new_entry(const char* native)
+{
+    char folder[PATH_SIZE];
     struct stat status {};
-    return stat(folder, &status) == 0 && S_ISDIR(status.st_mode) &&
+    return folder_of(native, folder) && stat(folder, &status) == 0 && S_ISDIR(status.st_mode) &&
            access(folder, W_OK | X_OK) == 0;
+}
+
+void
+identity_of(const struct stat& status, FileIdentity& identity)
+{
+    identity.volume = static_cast<std::uint64_t>(status.st_dev);
+    identity.index = static_cast<std::uint64_t>(status.st_ino);
+    identity.name = 0;
+}
+
+// The identity of the file that a missing `native` would be: its folder's,
+// and its last part's name.
+void
+new_file_identity(const char* native, FileIdentity& identity)
+{
+    char folder[PATH_SIZE];
+    struct stat status {};
+    identity = FileIdentity{};
+    if (folder_of(native, folder) && stat(folder, &status) == 0) {
+        identity_of(status, identity);
+    }
+    const char* last = std::strrchr(native, '/');
+    const char* name = last != nullptr ? last + 1 : native;
+    identity.name = name_hash(name, std::strlen(name), false);
 }
 
 // Whether an existing file of kind `mode` can be opened for writing at
@@ -69,37 +103,86 @@ opens_for_writing(const char* native, mode_t mode)
     return (S_ISREG(mode) || S_ISCHR(mode) || S_ISBLK(mode)) && access(native, W_OK) == 0;
 }
 
-WriteOutcome
-predict_writing(const char* native, int depth)
+// What opening `native` for writing (creating it when missing) would find,
+// links followed as the open follows them, `depth` deep so far.
+void
+predict_output_at(const char* native, int depth, OutputOpening& opening)
 {
+    opening.outcome = WriteOutcome::FAIL;
     struct stat status {};
     if (lstat(native, &status) != 0) {
-        return errno == ENOENT && folder_takes_new_entry(native) ? WriteOutcome::CREATE
-                                                                 : WriteOutcome::FAIL;
+        // A link to a name that ends in a slash leads to a folder to be,
+        // where the open makes no file.
+        const std::size_t length = std::strlen(native);
+        if (errno == ENOENT && length > 0 && native[length - 1] != '/' &&
+            folder_takes_new_entry(native)) {
+            new_file_identity(native, opening.identity);
+            opening.outcome = WriteOutcome::CREATE;
+        }
+        return;
+    }
+    if (S_ISREG(status.st_mode)) {
+        // The question the run will ask, asked the same way, less the
+        // emptying: held, append-only, immutable and read-only files all
+        // answer here as they answer the run.
+        const int file = open(native, O_WRONLY | O_NONBLOCK | OPEN_FLAGS);
+        if (file >= 0) {
+            struct stat opened {};
+            if (fstat(file, &opened) == 0) {
+                identity_of(opened, opening.identity);
+                opening.outcome = WriteOutcome::EMPTY;
+            }
+            close(file);
+        }
+        return;
+    }
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
+        // A device a link leads to is written as it is; it is not opened
+        // here, as opening some devices does something.
+        if (access(native, W_OK) == 0) {
+            identity_of(status, opening.identity);
+            opening.regular = false;
+            opening.outcome = WriteOutcome::EMPTY;
+        }
+        return;
     }
     if (!S_ISLNK(status.st_mode)) {
-        return opens_for_writing(native, status.st_mode) ? WriteOutcome::EMPTY : WriteOutcome::FAIL;
+        return;  // a folder, a socket, or a FIFO (taken to have no reader)
     }
     // A link is followed; one that leads nowhere makes its target.
-    char target[4096];
+    char target[PATH_SIZE];
     const ssize_t length = readlink(native, target, sizeof target - 1);
     if (length <= 0 || depth == LINK_DEPTH_LIMIT) {
-        return WriteOutcome::FAIL;
+        return;
     }
     target[length] = '\0';
-    char followed[4096];
+    char followed[PATH_SIZE];
     const char* last = std::strrchr(native, '/');
     if (target[0] == '/' || last == nullptr) {
         std::memcpy(followed, target, static_cast<std::size_t>(length) + 1);
     } else {
         const auto folder_length = static_cast<std::size_t>(last - native) + 1;
         if (folder_length + static_cast<std::size_t>(length) >= sizeof followed) {
-            return WriteOutcome::FAIL;
+            return;
         }
         std::memcpy(followed, native, folder_length);
         std::memcpy(followed + folder_length, target, static_cast<std::size_t>(length) + 1);
     }
-    return predict_writing(followed, depth + 1);
+    predict_output_at(followed, depth + 1, opening);
+}
+
+// Creates a new, empty file and closes it; fails for any name that exists.
+bool
+create_new(const char* native)
+{
+    // O_EXCL never opens what exists, a symbolic link to a missing place
+    // included.
+    const int file = open(native, O_WRONLY | O_CREAT | O_EXCL | OPEN_FLAGS, 0666);
+    if (file < 0) {
+        return false;
+    }
+    close(file);
+    return true;
 }
 
 }  // namespace
@@ -143,12 +226,6 @@ bool
 host_write_console_wide(const char*, std::size_t)
 {
     return false;
-}
-
-void
-host_delete(const char* native)
-{
-    unlink(native);
 }
 
 long
@@ -235,6 +312,12 @@ host_predict_open_existing(const char* native)
     if (stat(native, &status) != 0) {
         return errno == ENOENT ? OpenOutcome::MISSING : OpenOutcome::FAILED;
     }
+    if (S_ISREG(status.st_mode)) {
+        // The run's own question, which changes nothing: the file is
+        // opened for writing without emptying it, and closed.
+        return host_open_existing(native) == OpenOutcome::OPENED ? OpenOutcome::OPENED
+                                                                 : OpenOutcome::FAILED;
+    }
     return opens_for_writing(native, status.st_mode) ? OpenOutcome::OPENED : OpenOutcome::FAILED;
 }
 
@@ -242,13 +325,132 @@ bool
 host_predict_create_new(const char* native)
 {
     struct stat status {};
-    return lstat(native, &status) != 0 && errno == ENOENT && folder_takes_new_entry(native);
+    return lstat(native, &status) != 0 && errno == ENOENT && host_name_fits(native) &&
+           folder_takes_new_entry(native);
 }
 
-WriteOutcome
-host_predict_open_for_writing(const char* native)
+void
+host_predict_output(const char* native, OutputOpening& opening)
 {
-    return predict_writing(native, 0);
+    predict_output_at(native, 0, opening);
+}
+
+bool
+host_new_folder_takes_files()
+{
+    // The mask can only be read by setting it: it is set back at once.
+    const mode_t mask = umask(0);
+    umask(mask);
+    // The folder's owner makes the files; root is held by no mode bit.
+    const mode_t mode = 0777 & ~mask;
+    return geteuid() == 0 || (mode & 0300) == 0300;
+}
+
+bool
+host_probe_new_file(const char* native)
+{
+    // Nothing may have the name, a link that leads nowhere included: the
+    // output files are made beside it, not through it.
+    struct stat status {};
+    if (lstat(native, &status) == 0 || errno != ENOENT || !host_name_fits(native)) {
+        return false;
+    }
+#if defined(O_TMPFILE)
+    // A file without a name in the folder: nothing to remove afterwards,
+    // and so nothing another program put in its place is ever removed.
+    char folder[PATH_SIZE];
+    if (!folder_of(native, folder)) {
+        return false;
+    }
+    const int file = open(folder, O_TMPFILE | O_WRONLY | OPEN_FLAGS, 0600);
+    if (file >= 0) {
+        close(file);
+        return true;
+    }
+    // A file system without unnamed files answers so; any other answer
+    // is the folder's.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return false;
+    }
+#endif
+    if (!create_new(native)) {
+        return false;
+    }
+    unlink(native);
+    return true;
+}
+
+HostFile
+host_open_output(const char* native, bool exclusive, OutputOpening& opening)
+{
+    opening.outcome = WriteOutcome::FAIL;
+    // No O_TRUNC: the file is emptied only once it is known to be one the
+    // run may write. O_EXCL never opens what exists, a link to a missing
+    // place included.
+    const int file = open_without_waiting(native, O_WRONLY | O_CREAT | (exclusive ? O_EXCL : 0));
+    if (file < 0) {
+        opening.outcome = exclusive && errno == EEXIST ? WriteOutcome::EXISTS : WriteOutcome::FAIL;
+        return NO_FILE;
+    }
+    struct stat status {};
+    if (fstat(file, &status) != 0) {
+        close(file);
+        return NO_FILE;
+    }
+    identity_of(status, opening.identity);
+    opening.regular = S_ISREG(status.st_mode);
+    opening.outcome = exclusive ? WriteOutcome::CREATE : WriteOutcome::EMPTY;
+    return file;
+}
+
+bool
+host_empty(HostFile file)
+{
+    struct stat status {};
+    if (fstat(file, &status) != 0) {
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return true;
+    }
+    for (;;) {
+        if (ftruncate(file, 0) == 0) {
+            return true;
+        }
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+bool
+host_identify(HostFile file, const char*, FileIdentity& identity)
+{
+    struct stat status {};
+    if (fstat(file, &status) != 0) {
+        return false;
+    }
+    identity_of(status, identity);
+    return true;
+}
+
+HostFile
+host_open_regular_for_reading(const char* native, bool& not_regular)
+{
+    not_regular = false;
+    // O_NONBLOCK: a FIFO opens at once, to be closed unread.
+    const int file = open(native, O_RDONLY | O_NONBLOCK | OPEN_FLAGS);
+    if (file < 0) {
+        return NO_FILE;
+    }
+    struct stat status {};
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        not_regular = true;
+        close(file);
+        return NO_FILE;
+    }
+    fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
+    return file;
 }
 
 HostFile
@@ -370,19 +572,6 @@ void
 host_each_file(const char* native, void (*visit)(const char* name, void* context), void* context)
 {
     each_entry(native, is_file_mode, visit, context);
-}
-
-bool
-host_create_new(const char* native)
-{
-    // O_EXCL never opens what exists, a symbolic link to a missing place
-    // included.
-    const int file = open(native, O_WRONLY | O_CREAT | O_EXCL | OPEN_FLAGS, 0666);
-    if (file < 0) {
-        return false;
-    }
-    close(file);
-    return true;
 }
 
 }  // namespace tarvold::platform

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -126,6 +127,83 @@ folder_takes_new_entry(const char* native)
     return is_directory(folder);
 }
 
+void
+identity_of_handle_info(const BY_HANDLE_FILE_INFORMATION& information, FileIdentity& identity)
+{
+    identity.volume = information.dwVolumeSerialNumber;
+    identity.index =
+        static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+    identity.name = 0;
+}
+
+bool
+identity_of_handle(HANDLE handle, FileIdentity& identity)
+{
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileInformationByHandle(handle, &information) == 0) {
+        return false;
+    }
+    identity_of_handle_info(information, identity);
+    return true;
+}
+
+// The last part of a name: what follows its last separator, or a drive's
+// colon.
+const wchar_t*
+last_part(const wchar_t* name)
+{
+    const wchar_t* last = name;
+    for (const wchar_t* at = name; *at != L'\0'; ++at) {
+        if (*at == L'\\' || *at == L'/' || (at == name + 1 && *at == L':')) {
+            last = at + 1;
+        }
+    }
+    return last;
+}
+
+// Judges the file that `file` has open by the name `native`: a disk file,
+// its identity, and whether its own name is the one typed. A short name
+// (MYAP~SF5 of myapplication) opens the long one, which the run must not
+// take for a file of its own. Gives false with the outcome set when the
+// file is not to be written.
+bool
+judge_opened(int file, const char* native, OutputOpening& opening)
+{
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file));
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        opening.outcome = WriteOutcome::NOT_A_FILE;
+        return false;
+    }
+    if (!identity_of_handle(handle, opening.identity)) {
+        opening.outcome = WriteOutcome::FAIL;
+        return false;
+    }
+    static WideName own;
+    static WideName typed;
+    const DWORD length = GetFinalPathNameByHandleW(
+        handle, own.text, static_cast<DWORD>(WIDE_LIMIT), FILE_NAME_NORMALIZED);
+    if (length == 0 || length > WIDE_LIMIT || !to_wide(native, typed)) {
+        return true;  // the system cannot say: the name typed stands
+    }
+    const wchar_t* own_part = last_part(own.text);
+    if (CompareStringOrdinal(own_part, -1, last_part(typed.text), -1, TRUE) == CSTR_EQUAL) {
+        return true;
+    }
+    if (!to_utf8(own_part, opening.own_name, sizeof opening.own_name)) {
+        opening.own_name[0] = '\0';
+    }
+    opening.outcome = WriteOutcome::OTHER_NAME;
+    return false;
+}
+
+// Whether the descriptor `file` is a file on a disk: not a console, a
+// device or a pipe.
+bool
+is_disk_file(int file)
+{
+    return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(file))) == FILE_TYPE_DISK;
+}
+
 }  // namespace
 
 void
@@ -241,7 +319,124 @@ host_open_for_reading(const char* native)
     if (is_directory(native)) {
         return NO_FILE;
     }
-    return open_wide(native, _O_RDONLY);
+    // A template that opens as a device or a pipe is no template file.
+    const int file = open_wide(native, _O_RDONLY);
+    if (file >= 0 && !is_disk_file(file)) {
+        _close(file);
+        return NO_FILE;
+    }
+    return file;
+}
+
+HostFile
+host_open_regular_for_reading(const char* native, bool& not_regular)
+{
+    not_regular = is_directory(native);
+    if (not_regular) {
+        return NO_FILE;
+    }
+    const int file = open_wide(native, _O_RDONLY);
+    if (file >= 0 && !is_disk_file(file)) {
+        not_regular = true;
+        _close(file);
+        return NO_FILE;
+    }
+    return file;
+}
+
+HostFile
+host_open_output(const char* native, bool exclusive, OutputOpening& opening)
+{
+    opening.outcome = WriteOutcome::FAIL;
+    // No _O_TRUNC: the file is emptied only once it is known to be one the
+    // run may write.
+    const int file = open_wide(native, _O_WRONLY | _O_CREAT | (exclusive ? _O_EXCL : 0));
+    if (file < 0) {
+        opening.outcome = exclusive && errno == EEXIST ? WriteOutcome::EXISTS : WriteOutcome::FAIL;
+        return NO_FILE;
+    }
+    if (!judge_opened(file, native, opening)) {
+        _close(file);
+        return NO_FILE;
+    }
+    opening.outcome = exclusive ? WriteOutcome::CREATE : WriteOutcome::EMPTY;
+    return file;
+}
+
+bool
+host_empty(HostFile file)
+{
+    return _chsize_s(file, 0) == 0;
+}
+
+bool
+host_identify(HostFile file, const char*, FileIdentity& identity)
+{
+    return identity_of_handle(reinterpret_cast<HANDLE>(_get_osfhandle(file)), identity);
+}
+
+void
+host_predict_output(const char* native, OutputOpening& opening)
+{
+    opening.outcome = WriteOutcome::FAIL;
+    const DWORD attributes = attributes_of(native);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND && folder_takes_new_entry(native)) {
+            // A file to be: known by its name, in any case, either separator.
+            static char folded[NAME_LIMIT + 1];
+            std::size_t length = 0;
+            for (; native[length] != '\0' && length < NAME_LIMIT; ++length) {
+                folded[length] = native[length] == '/' ? '\\' : native[length];
+            }
+            opening.identity = FileIdentity{};
+            opening.identity.name = name_hash(folded, length, true);
+            opening.outcome = WriteOutcome::CREATE;
+        }
+        return;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return;
+    }
+    // The question the run will ask, less the emptying: a file held open by
+    // another program, or one the user may not write, answers as it will
+    // answer the run.
+    const int file = open_wide(native, _O_WRONLY);
+    if (file < 0) {
+        return;
+    }
+    if (judge_opened(file, native, opening)) {
+        opening.outcome = WriteOutcome::EMPTY;
+    }
+    _close(file);
+}
+
+bool
+host_new_folder_takes_files()
+{
+    return true;
+}
+
+bool
+host_probe_new_file(const char* native)
+{
+    // Deleted through its own handle when that closes: no other file that
+    // comes to have the name meanwhile is ever deleted.
+    WideName wide;
+    if (!to_wide(native, wide)) {
+        return false;
+    }
+    const HANDLE file = CreateFileW(wide.text,
+                                    GENERIC_WRITE | DELETE,
+                                    0,
+                                    nullptr,
+                                    CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
+                                    nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(file);
+    return true;
 }
 
 HostFile
@@ -277,26 +472,6 @@ host_open_existing(const char* native)
     return OpenOutcome::OPENED;
 }
 
-bool
-host_create_new(const char* native)
-{
-    const int file = open_wide(native, _O_WRONLY | _O_CREAT | _O_EXCL);
-    if (file < 0) {
-        return false;
-    }
-    _close(file);
-    return true;
-}
-
-void
-host_delete(const char* native)
-{
-    WideName wide;
-    if (to_wide(native, wide)) {
-        DeleteFileW(wide.text);
-    }
-}
-
 OpenOutcome
 host_predict_open_existing(const char* native)
 {
@@ -304,8 +479,12 @@ host_predict_open_existing(const char* native)
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return GetLastError() == ERROR_FILE_NOT_FOUND ? OpenOutcome::MISSING : OpenOutcome::FAILED;
     }
-    const DWORD refused = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY;
-    return (attributes & refused) == 0 ? OpenOutcome::OPENED : OpenOutcome::FAILED;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return OpenOutcome::FAILED;
+    }
+    // The run's own question, which changes nothing: the file is opened
+    // for writing without emptying it, and closed.
+    return host_open_existing(native);
 }
 
 bool
@@ -313,20 +492,6 @@ host_predict_create_new(const char* native)
 {
     return attributes_of(native) == INVALID_FILE_ATTRIBUTES &&
            GetLastError() == ERROR_FILE_NOT_FOUND && folder_takes_new_entry(native);
-}
-
-WriteOutcome
-host_predict_open_for_writing(const char* native)
-{
-    switch (host_predict_open_existing(native)) {
-    case OpenOutcome::OPENED:
-        return WriteOutcome::EMPTY;
-    case OpenOutcome::MISSING:
-        return folder_takes_new_entry(native) ? WriteOutcome::CREATE : WriteOutcome::FAIL;
-    case OpenOutcome::FAILED:
-        break;
-    }
-    return WriteOutcome::FAIL;
 }
 
 bool

@@ -89,6 +89,27 @@ open_text_input(TextReader& reader, const char* name)
     return reader.file != NO_FILE;
 }
 
+bool
+open_regular_text_input(TextReader& reader, const char* name, bool& not_regular)
+{
+    close_text_input(reader);
+    not_regular = false;
+    char native[NAME_LIMIT + 1];
+    if (!to_native_name(name, native)) {
+        return false;
+    }
+    reader.file = host_open_regular_for_reading(native, not_regular);
+    return reader.file != NO_FILE;
+}
+
+bool
+identify_text_input(const TextReader& reader, const char* name, FileIdentity& identity)
+{
+    char native[NAME_LIMIT + 1];
+    return reader.file != NO_FILE && to_native_name(name, native) &&
+           host_identify(reader.file, native, identity);
+}
+
 void
 open_text_input_file(TextReader& reader, HostFile file)
 {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/byte_scan.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/host_file.hpp"
 
 namespace tarvold::platform {
@@ -39,6 +40,16 @@ struct TextReader {
 // Opens the file `name` (a name as the user typed it) for reading as text.
 // A directory is a file that cannot be opened. Gives false when it fails.
 bool open_text_input(TextReader& reader, const char* name);
+
+// Opens `name` for reading as text only when it is a regular file, and
+// never waits: a FIFO or a device is closed again unread, with
+// `not_regular` set. For what only looks into files (the skeletons' list,
+// the files of a made skeleton).
+bool open_regular_text_input(TextReader& reader, const char* name, bool& not_regular);
+
+// The identity of the file that `reader` has open, which was opened by the
+// name `name` (as typed). Gives false when it cannot be had.
+bool identify_text_input(const TextReader& reader, const char* name, FileIdentity& identity);
 
 // Takes the open file `file`, at its start, to read as text; the reader
 // closes it.

@@ -93,6 +93,29 @@ open_new_text_output(TextWriter& writer, const char* name, bool& exists)
 }
 
 bool
+open_text_output_unemptied(TextWriter& writer,
+                           const char* name,
+                           bool exclusive,
+                           OutputOpening& opening)
+{
+    opening = OutputOpening{};
+    return open_writer(writer, name, [exclusive, &opening](const char* native) {
+        return host_open_output(native, exclusive, opening);
+    });
+}
+
+bool
+empty_text_output(TextWriter& writer)
+{
+    if (host_empty(writer.file)) {
+        return true;
+    }
+    host_close(writer.file);
+    writer.file = NO_FILE;
+    return false;
+}
+
+bool
 open_null_output(TextWriter& writer)
 {
     writer.write_failed = false;

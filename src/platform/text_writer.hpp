@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/file_probe.hpp"
 #include "platform/host_file.hpp"
 
 namespace tarvold::platform {
@@ -37,6 +38,20 @@ bool open_text_output(TextWriter& writer, const char* name);
 // file, made exclusively. Gives false when it fails, with `exists` set when
 // the name was taken.
 bool open_new_text_output(TextWriter& writer, const char* name, bool& exists);
+
+// Opens `name` (as typed) for writing as text, as an output is opened: its
+// identity first, its bytes kept until empty_text_output, so that a file
+// that must not be written can be left as it is. Creates a missing file, or
+// with `exclusive` only a new one. Gives false, and leaves the writer none,
+// when `opening.outcome` tells no open (see host_open_output).
+bool open_text_output_unemptied(TextWriter& writer,
+                                const char* name,
+                                bool exclusive,
+                                OutputOpening& opening);
+
+// Empties the file that open_text_output_unemptied opened. Gives false, and
+// closes it, when it could not be emptied.
+bool empty_text_output(TextWriter& writer);
 
 // Opens the null device for writing as text: what is written goes nowhere,
 // and nothing is created. Gives false when it fails.

@@ -4,6 +4,7 @@
 
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
+#include "run_state/output_identities.hpp"
 #include "run_state/run_state.hpp"
 
 namespace tarvold {
@@ -16,18 +17,10 @@ effect_open_existing(const char* name)
 }
 
 bool
-effect_create_new(const char* name)
+effect_probe_new_file(const char* name)
 {
-    return run_mode == RunMode::REAL ? platform::create_new_file(name)
+    return run_mode == RunMode::REAL ? platform::probe_new_file(name)
                                      : platform::predict_create_new_file(name);
-}
-
-void
-effect_delete(const char* name)
-{
-    if (run_mode == RunMode::REAL) {
-        platform::delete_file(name);
-    }
 }
 
 bool
@@ -81,18 +74,67 @@ note_difference()
     }
 }
 
+// The other name of the last refusal.
+char refused_name[ARGUMENT_LIMIT + platform::OWN_NAME_LIMIT + 5];
+
+// What an open that gave no file, or the prediction of one, comes to.
+OutputOutcome
+failed_opening(const platform::OutputOpening& opening)
+{
+    switch (opening.outcome) {
+    case platform::WriteOutcome::EXISTS:
+        return OutputOutcome::KEPT;
+    case platform::WriteOutcome::NOT_A_FILE:
+        return OutputOutcome::IS_DEVICE;
+    case platform::WriteOutcome::OTHER_NAME:
+        std::strcpy(refused_name, opening.own_name);
+        return OutputOutcome::HAS_OTHER_NAME;
+    default:
+        return OutputOutcome::FAILED;
+    }
+}
+
+// Whether the file that `file_name` opens (or would open), of `identity`,
+// may be written: not the template, not an earlier output by another name.
+// Gives `allowed` when it may.
+OutputOutcome
+judge_identity(const platform::OutputOpening& opening, const char* file_name, OutputOutcome allowed)
+{
+    if (!opening.regular) {
+        return allowed;
+    }
+    const platform::FileIdentity& identity = opening.identity;
+    char earlier[ARGUMENT_LIMIT + 5];
+    switch (find_same_file(identity, file_name, earlier)) {
+    case SameFile::TEMPLATE:
+        std::strcpy(refused_name, template_name);
+        return OutputOutcome::IS_TEMPLATE;
+    case SameFile::EARLIER_OUTPUT:
+        std::strcpy(refused_name, earlier);
+        return OutputOutcome::IS_EARLIER;
+    case SameFile::NONE:
+        break;
+    }
+    note_output_identity(identity, file_name);
+    return allowed;
+}
+
+// Opens the output, and empties it only once it is known to be no file
+// that the run must keep: the template, or an earlier output.
 OutputOutcome
 open_real_output(const char* file_name)
 {
-    if (!no_clobber) {
-        return platform::open_text_output(current_output, file_name) ? OutputOutcome::OPENED
-                                                                     : OutputOutcome::FAILED;
+    static platform::OutputOpening opening;
+    if (!platform::open_text_output_unemptied(current_output, file_name, no_clobber, opening)) {
+        return failed_opening(opening);
     }
-    bool exists = false;
-    if (platform::open_new_text_output(current_output, file_name, exists)) {
-        return OutputOutcome::OPENED;
+    const OutputOutcome outcome = judge_identity(opening, file_name, OutputOutcome::OPENED);
+    if (outcome != OutputOutcome::OPENED) {
+        platform::close_text_output(current_output);
+        return outcome;
     }
-    return exists ? OutputOutcome::KEPT : OutputOutcome::FAILED;
+    return platform::empty_text_output(current_output) ? OutputOutcome::OPENED
+                                                       : OutputOutcome::FAILED;
 }
 
 OutputOutcome
@@ -104,27 +146,29 @@ predict_output(const char* file_name, bool made_by_the_run)
         return no_clobber ? OutputOutcome::KEPT : OutputOutcome::EMPTIED;
     }
     if (directory_predicted) {
-        return platform::predict_name_fits(file_name) ? OutputOutcome::CREATED
-                                                      : OutputOutcome::FAILED;
+        return platform::predict_name_fits(file_name) && platform::predict_new_folder_takes_files()
+                   ? OutputOutcome::CREATED
+                   : OutputOutcome::FAILED;
     }
     if (no_clobber) {
         // The exclusive open refuses whatever has the name, a link that
-        // leads nowhere included.
+        // leads nowhere included: what it makes is new, and no other name.
         if (platform::name_exists(file_name)) {
             return OutputOutcome::KEPT;
         }
         return platform::predict_create_new_file(file_name) ? OutputOutcome::CREATED
                                                             : OutputOutcome::FAILED;
     }
-    switch (platform::predict_open_for_writing(file_name)) {
+    static platform::OutputOpening opening;
+    platform::predict_output(file_name, opening);
+    switch (opening.outcome) {
     case platform::WriteOutcome::CREATE:
-        return OutputOutcome::CREATED;
+        return judge_identity(opening, file_name, OutputOutcome::CREATED);
     case platform::WriteOutcome::EMPTY:
-        return OutputOutcome::EMPTIED;
-    case platform::WriteOutcome::FAIL:
-        break;
+        return judge_identity(opening, file_name, OutputOutcome::EMPTIED);
+    default:
+        return failed_opening(opening);
     }
-    return OutputOutcome::FAILED;
 }
 
 }  // namespace
@@ -156,6 +200,19 @@ effect_open_output(const char* file_name, bool made_by_the_run)
     }
     predicted_open = outcome == OutputOutcome::CREATED || outcome == OutputOutcome::EMPTIED;
     return outcome;
+}
+
+bool
+is_refusal(OutputOutcome outcome)
+{
+    return outcome == OutputOutcome::IS_TEMPLATE || outcome == OutputOutcome::IS_EARLIER ||
+           outcome == OutputOutcome::HAS_OTHER_NAME || outcome == OutputOutcome::IS_DEVICE;
+}
+
+const char*
+effect_refused_name()
+{
+    return refused_name;
 }
 
 bool

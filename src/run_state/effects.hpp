@@ -15,8 +15,7 @@ namespace tarvold {
 // make. A dry run that would make the directory notes it in
 // directory_predicted.
 platform::OpenOutcome effect_open_existing(const char* name);
-bool effect_create_new(const char* name);
-void effect_delete(const char* name);
+bool effect_probe_new_file(const char* name);
 bool effect_create_directory(const char* name);
 
 enum class OutputOutcome {
@@ -25,7 +24,19 @@ enum class OutputOutcome {
     EMPTIED,  // a dry run would empty it
     KEPT,     // --no-clobber: it exists and is kept, not opened
     FAILED,   // it could not be (or would not be) opened
+    // Refused, and left as it is (effect_refused_name names the other):
+    IS_TEMPLATE,     // it is the template data file
+    IS_EARLIER,      // it is an earlier output of this run, by another name
+    HAS_OTHER_NAME,  // its own name is another: a short name of a longer one (Windows)
+    IS_DEVICE,       // it opens as a device or a pipe, not a file (Windows, DOS)
 };
+
+// Whether `outcome` refuses the file to keep it as it is.
+bool is_refusal(OutputOutcome outcome);
+
+// The other name of the last refusal: the template's, the earlier
+// output's, or the file's own name.
+const char* effect_refused_name();
 
 // Opens the output file `file_name` for the segment that begins, making it
 // the open output. `made_by_the_run`: a dry run would have made the file

@@ -53,6 +53,18 @@ inline constexpr char CANNOT_CREATE_OUTPUT[] = "\nError: couldn't create output 
 inline constexpr char CANNOT_WRITE_OUTPUT[] = "Error: couldn't write output file %s!\n";
 inline constexpr char KEPT[] = "Warning: %.*s exists and is kept (--no-clobber)\n";
 
+// Outputs that are no file of their own, refused and left as they are, by
+// a run and a dry run alike.
+inline constexpr char OUTPUT_IS_TEMPLATE[] =
+    "\nError: output file %.*s is the template data file %s; it is left as it is!\n";
+inline constexpr char OUTPUT_IS_EARLIER[] =
+    "\nError: output file %.*s is %.*s by another name, an output of this run; it is left as it "
+    "is!\n";
+inline constexpr char OUTPUT_HAS_OTHER_NAME[] =
+    "\nError: output file %.*s is the file %s by another name; it is left as it is!\n";
+inline constexpr char OUTPUT_IS_DEVICE[] =
+    "\nError: output file %.*s is a device, not a file; nothing is written to it!\n";
+
 // The dry run.
 inline constexpr char DRY_KEPT[] = "Warning: %.*s exists and would be kept (--no-clobber)\n";
 inline constexpr char DRY_SUBDIRECTORY[] = "Dry run: subdirectory %s would be created\n";

@@ -1,5 +1,7 @@
 #include "run_state/run_state.hpp"
 
+#include "run_state/output_identities.hpp"
+
 namespace tarvold {
 
 char template_name[ARGUMENT_LIMIT + 1] = "";
@@ -62,6 +64,7 @@ reset_run_state()
     directory_predicted = false;
     segment_line_ends = 0;
     segment_line_open = false;
+    forget_output_identities();
 }
 
 }  // namespace tarvold

@@ -16,8 +16,9 @@ namespace {
 using platform::console_print;
 
 // Tells whether output files can be made beside base_path, with a file of
-// exactly that name: an existing one is opened and closed unchanged, a
-// missing one is created and deleted again. A dry run only predicts both.
+// exactly that name: an existing one is opened and closed unchanged, for a
+// missing one a new file is made where it would be and left nowhere (see
+// probe_new_file). A dry run only predicts both.
 bool
 probe_output_directory()
 {
@@ -25,11 +26,7 @@ probe_output_directory()
     case platform::OpenOutcome::OPENED:
         return true;
     case platform::OpenOutcome::MISSING:
-        if (effect_create_new(base_path)) {
-            effect_delete(base_path);
-            return true;
-        }
-        return false;
+        return effect_probe_new_file(base_path);
     case platform::OpenOutcome::FAILED:
         break;
     }

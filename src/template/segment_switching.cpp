@@ -75,6 +75,29 @@ report_dry_segment()
                   lines == 1 ? "" : "s");
 }
 
+// Says why the output `name` is refused and left as it is, as a create
+// failure is told: the segment's lines go nowhere.
+void
+report_refusal(OutputOutcome outcome, const char* name)
+{
+    const int length = trimmed_length(name);
+    const char* other = effect_refused_name();
+    switch (outcome) {
+    case OutputOutcome::IS_TEMPLATE:
+        console_print(text::OUTPUT_IS_TEMPLATE, length, name, other);
+        break;
+    case OutputOutcome::IS_EARLIER:
+        console_print(text::OUTPUT_IS_EARLIER, length, name, trimmed_length(other), other);
+        break;
+    case OutputOutcome::HAS_OTHER_NAME:
+        console_print(text::OUTPUT_HAS_OTHER_NAME, length, name, other);
+        break;
+    default:
+        console_print(text::OUTPUT_IS_DEVICE, length, name);
+        break;
+    }
+}
+
 // Creates (or empties) the file of `row` and makes it the open segment.
 // "Opening file : %s   " is printed whether or not the file could be created.
 // With --no-clobber an existing file is kept instead: the segment is open,
@@ -102,7 +125,7 @@ begin_segment(int row)
             run_mode == RunMode::DRY ? text::DRY_KEPT : text::KEPT, trimmed_length(name), name);
         return;
     }
-    if (outcome != OutputOutcome::FAILED && run_mode != RunMode::REAL) {
+    if (outcome != OutputOutcome::FAILED && !is_refusal(outcome) && run_mode != RunMode::REAL) {
         note_begun_file(code, checking() ? check_line_number() : line_number);
     }
     if (quiet()) {
@@ -112,6 +135,9 @@ begin_segment(int row)
     console_print(text::OPENING, segment_table[row].output_name);
     if (outcome == OutputOutcome::FAILED) {
         console_print(text::CANNOT_CREATE_OUTPUT, segment_table[row].output_name);
+        output_failed = true;
+    } else if (is_refusal(outcome)) {
+        report_refusal(outcome, segment_table[row].output_name);
         output_failed = true;
     }
 }

@@ -621,12 +621,14 @@ read_console_effects(const std::string& console, Effects& effects)
         const char* prefix;
         const char* suffix;
         const char* what;
+        bool first = false;  // the name ends at the suffix's first place, not its last
     } messages[] = {
         {"Dry run: ", " would be created with ", "created"},
         {"Dry run: ", " exists and would be emptied", "emptied"},
         {"Warning: ", " exists and would be kept", "kept"},
         {"Warning: ", " exists and is kept", "kept"},
         {"Error: couldn't create output file ", "!", "failed"},
+        {"Error: output file ", " is ", "refused", true},
     };
     std::istringstream lines(console);
     for (std::string line; std::getline(lines, line);) {
@@ -635,7 +637,8 @@ read_console_effects(const std::string& console, Effects& effects)
         }
         for (const auto& message : messages) {
             const std::size_t prefix = std::strlen(message.prefix);
-            const std::size_t at = line.rfind(message.suffix);
+            const std::size_t at =
+                message.first ? line.find(message.suffix, prefix) : line.rfind(message.suffix);
             if (line.rfind(message.prefix, 0) == 0 && at != std::string::npos && at >= prefix) {
                 note_effect(effects, line.substr(prefix, at - prefix), message.what);
             }
@@ -670,9 +673,11 @@ read_folder_effects(const Tree& before, const Tree& after, Effects& effects)
         }
         const std::string target =
             (fs::path(name).parent_path() / entry.bytes).lexically_normal().generic_string();
-        // The file the link leads to is the one its name opens.
+        // The file the link leads to is the one its name opens, unless the
+        // console tells of the link's name itself (refused, or failed):
+        // then the file was written under its own name.
         const auto now = effects.files.find(effect_name(target));
-        if (now != effects.files.end()) {
+        if (now != effects.files.end() && effects.files.count(effect_name(name)) == 0) {
             const std::string what = now->second;
             effects.files.erase(now);
             note_effect(effects, name, what);
