@@ -1,9 +1,10 @@
 // What the DOS build leaves out, for want of room in its 64 KB segment: the
-// skeletons, the made skeleton, the check and the dry run, whose options its
-// table does not have. What a run asks of them here: no name is a
+// skeletons, the made skeleton and its comparison, the check and the dry
+// run, whose options its table does not have. What a run asks of them here: no name is a
 // skeleton's, and no segment's file is noted; the rest is never called.
 #include "driver/make_skeleton.hpp"
 #include "driver/skeletons.hpp"
+#include "run_state/verify.hpp"
 #include "template/begun_files.hpp"
 #include "template/template_check.hpp"
 
@@ -116,6 +117,27 @@ std::uint64_t
 check_finish(platform::TextReader&)
 {
     return 0;
+}
+
+void
+verify_open(const char*)
+{
+}
+
+void
+verify_line(const char*, std::size_t)
+{
+}
+
+void
+verify_close(bool)
+{
+}
+
+bool
+verify_difference(const char*&, std::uint64_t&)
+{
+    return false;
 }
 
 }  // namespace tarvold

@@ -13,6 +13,7 @@
 #include "run_state/effects.hpp"
 #include "run_state/messages.hpp"
 #include "run_state/run_state.hpp"
+#include "run_state/verify.hpp"
 #include "target/split_path.hpp"
 #include "target/windows_name_check.hpp"
 #include "template/begun_files.hpp"

@@ -28,42 +28,72 @@ same_letters(const char* text, std::size_t length, const char* word)
     return true;
 }
 
-// Whether the stem (the part before its first dot, less trailing blanks)
-// names a device.
+// Whether the stem (the part before its first dot or colon, less trailing
+// blanks) names a device of Windows, or of DOS by `rules`.
 bool
-is_device(const char* part, std::size_t length)
+is_device(const char* part, std::size_t length, NameRules rules)
 {
     std::size_t stem = 0;
-    while (stem < length && part[stem] != '.') {
+    while (stem < length && part[stem] != '.' && part[stem] != ':') {
         ++stem;
     }
     while (stem > 0 && part[stem - 1] == ' ') {
         --stem;
     }
-    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-    for (const char* device : devices) {
-        if (same_letters(part, stem, device)) {
-            return true;
+    static const char* const windows_devices[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    static const char* const dos_devices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
+    if (rules == NameRules::DOS) {
+        for (const char* device : dos_devices) {
+            if (same_letters(part, stem, device)) {
+                return true;
+            }
+        }
+    } else {
+        for (const char* device : windows_devices) {
+            if (same_letters(part, stem, device)) {
+                return true;
+            }
         }
     }
-    // COM and LPT with a digit, or with a superscript 1, 2 or 3 (in UTF-8
-    // C2 B9, C2 B2, C2 B3), which Windows takes as digits too.
+    // COM and LPT with a digit (on DOS 1 to 9), or on Windows with a
+    // superscript 1, 2 or 3 (in UTF-8 C2 B9, C2 B2, C2 B3), which Windows
+    // takes as digits too.
     const bool port = stem >= 4 && (same_letters(part, 3, "COM") || same_letters(part, 3, "LPT"));
     if (!port) {
         return false;
     }
     const auto first = static_cast<unsigned char>(part[3]);
     if (stem == 4) {
-        return first >= '0' && first <= '9';
+        return first >= (rules == NameRules::DOS ? '1' : '0') && first <= '9';
     }
     const auto second = static_cast<unsigned char>(part[4]);
-    return stem == 5 && first == 0xC2 && (second == 0xB9 || second == 0xB2 || second == 0xB3);
+    return rules == NameRules::WINDOWS && stem == 5 && first == 0xC2 &&
+           (second == 0xB9 || second == 0xB2 || second == 0xB3);
+}
+
+// The fault of the `length` characters of the part at `part`, by `rules`.
+NameFault
+part_fault(const char* part, std::size_t length, NameRules rules)
+{
+    if (is_device(part, length, rules)) {
+        return NameFault::DEVICE;
+    }
+    if (std::memchr(part, ':', length) != nullptr) {
+        return NameFault::COLON;
+    }
+    if (rules == NameRules::DOS) {
+        const bool wildcard =
+            std::memchr(part, '*', length) != nullptr || std::memchr(part, '?', length) != nullptr;
+        return wildcard ? NameFault::WILDCARD : NameFault::NONE;
+    }
+    return part[length - 1] == ' ' || part[length - 1] == '.' ? NameFault::TRAILING
+                                                              : NameFault::NONE;
 }
 
 }  // namespace
 
 NamePart
-find_windows_name_fault(const char* name)
+find_name_fault(const char* name, NameRules rules)
 {
     const char* at = name;
     if (std::strncmp(at, "\\\\?\\", 4) == 0) {
@@ -83,12 +113,8 @@ find_windows_name_fault(const char* name)
         }
         const bool dots =
             (length == 1 && at[0] == '.') || (length == 2 && at[0] == '.' && at[1] == '.');
-        if (length != 0 && !dots) {
-            if (is_device(at, length)) {
-                found.fault = NameFault::DEVICE;
-            } else if (at[length - 1] == ' ' || at[length - 1] == '.') {
-                found.fault = NameFault::TRAILING;
-            }
+        if (length != 0 && !dots && rules != NameRules::NONE) {
+            found.fault = part_fault(at, length, rules);
             if (found.fault != NameFault::NONE) {
                 found.part = at;
                 found.length = length;

@@ -2,18 +2,26 @@
 
 #include <cstddef>
 
-// What Windows makes of a name: a part that names a device (NUL, CON, COM1,
-// ...) reaches the device wherever it stands, and a part that ends in a
-// blank or a dot loses them, so that it names another file or folder than
-// the one typed. The rule is the same on every host; only the Windows build
-// refuses such names (WINDOWS_NAME_RULES).
+// What Windows and DOS make of a name: a part that names a device (NUL,
+// CON, COM1, ...) reaches the device wherever it stands, with or without an
+// extension or a colon after it; a colon after the drive names a device or
+// (Windows) a file's hidden stream; on Windows a part that ends in a blank
+// or a dot loses them, so that it names another file or folder than the one
+// typed; on DOS * and ? are wildcards, never part of a name. The rules are
+// the same on every host; the Windows and DOS builds refuse such names
+// (HOST_NAME_RULES).
 namespace tarvold::platform {
 
+enum class NameRules { NONE, WINDOWS, DOS };
+
 #if defined(_WIN32)
-constexpr bool WINDOWS_NAME_RULES = true;
+constexpr NameRules HOST_NAME_RULES = NameRules::WINDOWS;
+#elif defined(TARVOLD_DOS)
+constexpr NameRules HOST_NAME_RULES = NameRules::DOS;
 #else
-constexpr bool WINDOWS_NAME_RULES = false;
+constexpr NameRules HOST_NAME_RULES = NameRules::NONE;
 #endif
+constexpr bool WINDOWS_NAME_RULES = HOST_NAME_RULES == NameRules::WINDOWS;
 
 enum class NameFault {
     NONE,
@@ -21,16 +29,26 @@ enum class NameFault {
                // LPT0 to LPT9 (and their superscript digits), CONIN$, CONOUT$;
                // in any case, with or without an extension, blanks or dots
     TRAILING,  // the part ends in a blank or a dot, which Windows drops
+    COLON,     // the part holds a colon: a device or a hidden stream
+    WILDCARD,  // the part holds * or ?, which DOS takes as wildcards
 };
 
 // The first part of `name` (its drive and a \\?\ prefix left out; parts cut
-// at backslashes and slashes) that Windows would not take as typed.
+// at backslashes and slashes) that Windows, or DOS by `rules`, would not
+// take as typed. On DOS the devices are CON, PRN, AUX, NUL, COM1 to COM9,
+// LPT1 to LPT9 and CLOCK$.
 struct NamePart {
     NameFault fault = NameFault::NONE;
     const char* part = nullptr;  // where the part begins in the name
     std::size_t length = 0;      // its characters
 };
 
-NamePart find_windows_name_fault(const char* name);
+NamePart find_name_fault(const char* name, NameRules rules);
+
+inline NamePart
+find_windows_name_fault(const char* name)
+{
+    return find_name_fault(name, NameRules::WINDOWS);
+}
 
 }  // namespace tarvold::platform

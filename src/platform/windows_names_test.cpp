@@ -37,6 +37,8 @@ TEST(WindowsNames, DevicesAndTrailingBlanksAnywhere)
         {"conin$", NameFault::DEVICE, "conin$"},
         {"sub/CON", NameFault::DEVICE, "CON"},
         {"COM\xC2\xB9", NameFault::DEVICE, "COM\xC2\xB9"},
+        {"com\xC2\xB2", NameFault::DEVICE, "com\xC2\xB2"},
+        {"COM\xC2\xB4", NameFault::NONE, ""},
         {"lpt\xC2\xB3.x", NameFault::DEVICE, "lpt\xC2\xB3.x"},
         {"\\\\?\\C:\\work\\PRN", NameFault::DEVICE, "PRN"},
         {"myapp ", NameFault::TRAILING, "myapp "},
@@ -44,6 +46,14 @@ TEST(WindowsNames, DevicesAndTrailingBlanksAnywhere)
         {"sub.\\myapp", NameFault::TRAILING, "sub."},
         {"sub. \\myapp", NameFault::TRAILING, "sub. "},
         {"work/app.", NameFault::TRAILING, "app."},
+        {"NUL:", NameFault::DEVICE, "NUL:"},
+        {"AUX:x", NameFault::DEVICE, "AUX:x"},
+        {"COM1:", NameFault::DEVICE, "COM1:"},
+        {"sub\\PRN:a", NameFault::DEVICE, "PRN:a"},
+        {"myapp:stream", NameFault::COLON, "myapp:stream"},
+        {"C:\\work\\myapp:s:$DATA", NameFault::COLON, "myapp:s:$DATA"},
+        {"sub:x\\myapp", NameFault::COLON, "sub:x"},
+        {"my*app", NameFault::NONE, ""},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -51,6 +61,38 @@ TEST(WindowsNames, DevicesAndTrailingBlanksAnywhere)
         EXPECT_EQ(found.fault, test.fault);
         const std::string part = found.part != nullptr ? std::string(found.part, found.length) : "";
         EXPECT_EQ(part, test.part);
+    }
+}
+
+// DOS has fewer devices, no stream after a colon and no trailing-blank
+// rule, but takes * and ? as wildcards.
+TEST(WindowsNames, DosRules)
+{
+    const struct {
+        const char* name;
+        NameFault fault;
+    } cases[] = {
+        {"myapp", NameFault::NONE},
+        {"CON", NameFault::DEVICE},
+        {"sub\\nul", NameFault::DEVICE},
+        {"C:NUL", NameFault::DEVICE},
+        {"prn.txt", NameFault::DEVICE},
+        {"LPT1", NameFault::DEVICE},
+        {"COM9:", NameFault::DEVICE},
+        {"clock$", NameFault::DEVICE},
+        {"COM0", NameFault::NONE},
+        {"CONOUT$", NameFault::NONE},
+        {"COM\xC2\xB9", NameFault::NONE},
+        {"my*app", NameFault::WILDCARD},
+        {"my?pp", NameFault::WILDCARD},
+        {"sub?\\myapp", NameFault::WILDCARD},
+        {"myapp:x", NameFault::COLON},
+        {"myapp ", NameFault::NONE},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(find_name_fault(test.name, NameRules::DOS).fault, test.fault);
+        EXPECT_EQ(find_name_fault(test.name, NameRules::NONE).fault, NameFault::NONE);
     }
 }
 

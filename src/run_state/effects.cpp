@@ -6,6 +6,7 @@
 #include "platform/text_writer.hpp"
 #include "run_state/output_identities.hpp"
 #include "run_state/run_state.hpp"
+#include "run_state/verify.hpp"
 
 namespace tarvold {
 
@@ -34,45 +35,6 @@ effect_create_directory(const char* name)
 }
 
 namespace {
-
-// The existing file that a VERIFY run compares its output with, read as
-// text (CR LF as LF), and where the comparison stands.
-struct Verify {
-    platform::TextReader expected;
-    char pending[LINE_LIMIT + 1] = "";  // the expected line being compared
-    std::size_t pending_length = 0;
-    std::size_t pending_at = 0;
-    std::uint64_t line = 1;  // the expected file's line being compared
-    bool differs = false;    // a difference was met
-    char file_name[ARGUMENT_LIMIT + 8 + 1] = "";
-    std::uint64_t difference_line = 0;
-};
-
-Verify verify;
-
-// The next byte the existing file holds, or -1 at its end.
-int
-next_expected_byte()
-{
-    if (verify.pending_at == verify.pending_length) {
-        verify.pending_length =
-            platform::read_text_line(verify.expected, verify.pending, LINE_LIMIT);
-        verify.pending_at = 0;
-        if (verify.pending_length == 0) {
-            return -1;
-        }
-    }
-    return static_cast<unsigned char>(verify.pending[verify.pending_at++]);
-}
-
-void
-note_difference()
-{
-    if (!verify.differs) {
-        verify.differs = true;
-        verify.difference_line = verify.line;
-    }
-}
 
 // The other name of the last refusal.
 char refused_name[ARGUMENT_LIMIT + platform::OWN_NAME_LIMIT + 5];
@@ -188,14 +150,7 @@ effect_open_output(const char* file_name, bool made_by_the_run)
     case RunMode::CHECK:
         break;
     case RunMode::VERIFY:
-        if (!verify.differs) {
-            std::strncpy(verify.file_name, file_name, sizeof verify.file_name - 1);
-            verify.line = 1;
-            verify.pending_at = verify.pending_length = 0;
-            if (!platform::open_text_input(verify.expected, file_name)) {
-                note_difference();
-            }
-        }
+        verify_open(file_name);
         break;
     }
     predicted_open = outcome == OutputOutcome::CREATED || outcome == OutputOutcome::EMPTIED;
@@ -225,13 +180,7 @@ void
 effect_predict_line(const char* text, std::size_t length)
 {
     if (run_mode == RunMode::VERIFY) {
-        for (std::size_t i = 0; i < length && !verify.differs; ++i) {
-            if (next_expected_byte() != static_cast<unsigned char>(text[i])) {
-                note_difference();
-            } else if (text[i] == '\n') {
-                ++verify.line;
-            }
-        }
+        verify_line(text, length);
         return;
     }
     if (run_mode != RunMode::DRY || length == 0) {
@@ -249,24 +198,11 @@ effect_predict_line(const char* text, std::size_t length)
 bool
 effect_close_output()
 {
-    if (run_mode == RunMode::VERIFY && predicted_open && !verify.differs &&
-        next_expected_byte() != -1) {
-        // The file holds more than the run would write.
-        note_difference();
-    }
     if (run_mode == RunMode::VERIFY) {
-        platform::close_text_input(verify.expected);
+        verify_close(predicted_open);
     }
     predicted_open = false;
     return platform::close_text_output(current_output);
-}
-
-bool
-verify_difference(const char*& file_name, std::uint64_t& line)
-{
-    file_name = verify.file_name;
-    line = verify.difference_line;
-    return verify.differs;
 }
 
 }  // namespace tarvold

@@ -57,9 +57,4 @@ void effect_predict_line(const char* text, std::size_t length);
 // failed.
 bool effect_close_output();
 
-// The first difference a VERIFY run met between what it would write and
-// the file that exists: its name and line (from 1), or false when it met
-// none.
-bool verify_difference(const char*& file_name, std::uint64_t& line);
-
 }  // namespace tarvold

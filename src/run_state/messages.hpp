@@ -34,12 +34,17 @@ inline constexpr char ATTEMPTING_SUBDIRECTORY[] = "Attempting to create new subd
 inline constexpr char CREATED_SUBDIRECTORY[] = "Created subdirectory: %s\n";
 inline constexpr char CANNOT_CREATE_SUBDIRECTORY[] = "Error: Can't create subdirectory: %s!\n";
 
-// Names that Windows would not take as typed: a part that is a device, or
-// that ends in a blank or a dot.
+// Names that Windows or DOS would not take as typed: a part that is a
+// device, that holds a colon or a wildcard, or that ends in a blank or a dot.
 inline constexpr char WINDOWS_DEVICE[] =
     "Error: \"%.*s\" in %s names a Windows device, not a file!\n";
 inline constexpr char WINDOWS_TRAILING[] =
     "Error: \"%.*s\" in %s ends in a blank or a dot, which Windows drops!\n";
+inline constexpr char DOS_DEVICE[] = "Error: \"%.*s\" in %s names a DOS device, not a file!\n";
+inline constexpr char NAME_COLON[] =
+    "Error: \"%.*s\" in %s holds a colon, which names a device or a stream, not a file!\n";
+inline constexpr char NAME_WILDCARD[] =
+    "Error: \"%.*s\" in %s holds a wildcard, * or ?, which names no one file!\n";
 
 // Segments.
 inline constexpr char OPENING[] = "Opening file : %s   ";

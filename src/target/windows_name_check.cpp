@@ -9,18 +9,31 @@ namespace tarvold {
 bool
 check_windows_name(const char* name)
 {
-    if (!platform::WINDOWS_NAME_RULES) {
+    if (platform::HOST_NAME_RULES == platform::NameRules::NONE) {
         return true;
     }
-    const platform::NamePart found = platform::find_windows_name_fault(name);
-    if (found.fault == platform::NameFault::NONE) {
+    const platform::NamePart found = platform::find_name_fault(name, platform::HOST_NAME_RULES);
+    const int length = static_cast<int>(found.length);
+    switch (found.fault) {
+    case platform::NameFault::NONE:
         return true;
+    case platform::NameFault::DEVICE:
+        if (platform::WINDOWS_NAME_RULES) {
+            platform::console_print(text::WINDOWS_DEVICE, length, found.part, name);
+        } else {
+            platform::console_print(text::DOS_DEVICE, length, found.part, name);
+        }
+        break;
+    case platform::NameFault::TRAILING:
+        platform::console_print(text::WINDOWS_TRAILING, length, found.part, name);
+        break;
+    case platform::NameFault::COLON:
+        platform::console_print(text::NAME_COLON, length, found.part, name);
+        break;
+    case platform::NameFault::WILDCARD:
+        platform::console_print(text::NAME_WILDCARD, length, found.part, name);
+        break;
     }
-    platform::console_print(found.fault == platform::NameFault::DEVICE ? text::WINDOWS_DEVICE
-                                                                       : text::WINDOWS_TRAILING,
-                            static_cast<int>(found.length),
-                            found.part,
-                            name);
     return false;
 }
 

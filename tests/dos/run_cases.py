@@ -38,14 +38,7 @@ LEFT_OUT_OPTIONS = {"--list", "--check", "--make-skeleton", "--dry-run"}
 
 # Cases whose result on DOS is not the one they expect, each for a reason
 # of DOS's own.
-DOS_DIFFERS = {
-    "windows_device_as_template":
-        "DOSBox's NUL device reads as endless bytes, where DOS's reads as an empty file",
-    "windows_device_in_a_folder_part":
-        "DOSBox's NUL device reads as endless bytes, where DOS's reads as an empty file",
-    "windows_device_after_a_drive":
-        "on DOS NUL.C is the NUL device, which takes what the segment writes",
-}
+DOS_DIFFERS = {}
 
 # Characters that a DOS name may hold besides letters and digits.
 NAME_CHARACTERS = set("_-$~!#%&'()@^{}")
@@ -251,6 +244,7 @@ def expectations(folder, keys, runs, scratch, number, environment):
     elif windows and os.path.exists(stdout + ".windows"):
         stdout += ".windows"
     status = int(keys["windows status"] if windows and "windows status" in keys else keys["status"])
+    status = int(keys.get("dos status", status))
     script = os.path.join(folder, "expect")
     if os.path.exists(script):
         made = os.path.join(scratch, f"expect{number}")

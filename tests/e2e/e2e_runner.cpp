@@ -54,8 +54,9 @@
 // subdirectory it would make, exactly as the real run created, emptied,
 // kept and failed them; a line "dry skip on windows: REASON" skips only
 // this comparison on that host, and "only on windows: REASON" skips the
-// case everywhere else. Runs that are no run of a template (other options,
-// no base path) and cases whose console cannot be read are skipped.
+// case everywhere else. "only on dos: REASON" skips it here altogether, and
+// "dos status: N" is the status that tests/dos/run_cases.py expects. Runs that are no run of a
+// template (other options, no base path) and cases whose console cannot be read are skipped.
 //
 // A program that cannot be started at all is reported as "cannot run", not
 // as a wrong status; a relative program path is taken from the folder the
@@ -337,7 +338,9 @@ const char* const KNOWN_KEYS[] = {"status",
                                   "windows status",
                                   "skip on windows",
                                   "dry skip on windows",
-                                  "only on windows"};
+                                  "only on windows",
+                                  "dos status",
+                                  "only on dos"};
 
 // Checks the key lines of the case file: those after its last empty line.
 // Gives false after reporting an unknown key or a line of no key.
@@ -837,6 +840,10 @@ main(int argc, char** argv)
         return 77;
     }
     if (!host.empty() && case_value(test, "skip on " + host, value)) {
+        std::cout << "SKIP: " << value << '\n';
+        return 77;
+    }
+    if (case_value(test, "only on dos", value)) {
         std::cout << "SKIP: " << value << '\n';
         return 77;
     }

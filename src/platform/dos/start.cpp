@@ -138,9 +138,13 @@ run_program()
     __builtin_unreachable();
 }
 
-// The program needs a 386 and the whole segment; on an older processor, or
-// with less memory than its data and stack take, it says so and ends with
-// status 1 before anything else. The test of the processor is in 8086
+// The program needs a 386 and the memory of its code, data and stack; on an
+// older processor, or with less memory than they take, it says so and ends
+// with status 1 before anything else. The memory is what DOS gave the
+// program: from its segment up to the top of memory that the program
+// segment prefix holds at offset 2 (DOS may set the stack pointer to the end
+// of the segment all the same). With less than the whole segment the stack
+// is moved down to that top. The test of the processor is in 8086
 // instructions alone: the 8086 keeps the top four bits of the flags set,
 // the 286 keeps them clear in real mode, the 386 lets them be changed.
 // Then the code runs with 32-bit operands and addresses inside the 16-bit
@@ -173,6 +177,17 @@ start_program()
                  "testw $0x7000, %ax\n\t"
                  "jz 1f\n\t"
                  "movw $not_enough_memory, %dx\n\t"
+                 "movw 2, %ax\n\t"
+                 "movw %cs, %bx\n\t"
+                 "subw %bx, %ax\n\t"
+                 "jb 2f\n\t"
+                 "cmpw $0x1000, %ax\n\t"
+                 "jae 3f\n\t"
+                 "shlw $4, %ax\n\t"
+                 "cmpw $stack_limit, %ax\n\t"
+                 "jb 2f\n\t"
+                 "movw %ax, %sp\n"
+                 "3:\n\t"
                  "cmpw $stack_limit, %sp\n\t"
                  "jb 2f\n\t"
                  ".code16gcc\n\t"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// What a VERIFY run (--make-skeleton, of the template it made) does at the
+// effects: it compares what it would write with the files that exist, read
+// as text. The DOS build leaves out --make-skeleton, and this with it.
+namespace tarvold {
+
+// The output `file_name` begins: its existing file is what comes next.
+void verify_open(const char* file_name);
+
+// The `length` bytes of `text` that the run would write to it.
+void verify_line(const char* text, std::size_t length);
+
+// The output ends; `was_open` when its file was being compared.
+void verify_close(bool was_open);
+
+// The first difference met between what the run would write and the file
+// that exists: its name and line (from 1), or false when it met none.
+bool verify_difference(const char*& file_name, std::uint64_t& line);
+
+}  // namespace tarvold

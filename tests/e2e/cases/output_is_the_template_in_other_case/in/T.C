@@ -1,0 +1,4 @@
+T
+$BEGIN C
+int %%APP;
+$END
