@@ -218,19 +218,23 @@ note_folder(const char* name, void* context)
     }
 }
 
-// The first line of the template `path`, without its line end.
-void
+// The first line of the template `path`, without its line end. Only a
+// regular file is read, and nothing is waited on: gives false for a FIFO,
+// a device or a folder where the template should be.
+bool
 read_description(const char* path, char (&line)[LINE_LIMIT + 1])
 {
     static platform::TextReader reader;
     line[0] = '\0';
-    if (platform::open_text_input(reader, path)) {
+    bool not_regular = false;
+    if (platform::open_regular_text_input(reader, path, not_regular)) {
         std::size_t length = platform::read_text_line(reader, line, LINE_LIMIT);
         while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) {
             line[--length] = '\0';
         }
     }
     platform::close_text_input(reader);
+    return !not_regular;
 }
 
 }  // namespace
@@ -350,8 +354,9 @@ list_skeletons()
     const std::size_t count =
         each_skeleton(folders, [](const char* name, const char* path, bool hidden) {
             char description[LINE_LIMIT + 1];
-            read_description(path, description);
-            if (hidden) {
+            if (!read_description(path, description)) {
+                platform::console_print(text::LISTED_NOT_FILE, name, path);
+            } else if (hidden) {
                 platform::console_print(text::LISTED_HIDDEN, name, description, path, name);
             } else {
                 platform::console_print(text::LISTED, name, description, path);

@@ -162,9 +162,11 @@ last_part(const wchar_t* name)
 }
 
 // Judges the file that `file` has open by the name `native`: a disk file,
-// its identity, and whether its own name is the one typed. A short name
+// its identity, and whether the name typed is the file's own. A short name
 // (MYAP~SF5 of myapplication) opens the long one, which the run must not
-// take for a file of its own. Gives false with the outcome set when the
+// take for a file of its own; the long form of the name typed tells it, as
+// the system keeps it for the file. A link keeps its own name: where it
+// leads is the user's choice. Gives false with the outcome set when the
 // file is not to be written.
 bool
 judge_opened(int file, const char* native, OutputOpening& opening)
@@ -178,11 +180,13 @@ judge_opened(int file, const char* native, OutputOpening& opening)
         opening.outcome = WriteOutcome::FAIL;
         return false;
     }
-    static WideName own;
     static WideName typed;
-    const DWORD length = GetFinalPathNameByHandleW(
-        handle, own.text, static_cast<DWORD>(WIDE_LIMIT), FILE_NAME_NORMALIZED);
-    if (length == 0 || length > WIDE_LIMIT || !to_wide(native, typed)) {
+    static WideName own;
+    if (!to_wide(native, typed)) {
+        return true;
+    }
+    const DWORD length = GetLongPathNameW(typed.text, own.text, static_cast<DWORD>(WIDE_LIMIT));
+    if (length == 0 || length > WIDE_LIMIT) {
         return true;  // the system cannot say: the name typed stands
     }
     const wchar_t* own_part = last_part(own.text);

@@ -17,6 +17,8 @@ inline constexpr char SKELETON_HINT[] = "Skeletons: %s; tarvold --list describes
 inline constexpr char NO_SKELETONS[] = "No skeletons were found; the folders searched:\n";
 inline constexpr char SEARCHED_FOLDER[] = "         %s\n";
 inline constexpr char LISTED[] = "%-8s %s\n         %s\n";
+inline constexpr char LISTED_NOT_FILE[] =
+    "%-8s (skipped: its template is no regular file, and is not read)\n         %s (skipped)\n";
 inline constexpr char LISTED_HIDDEN[] =
     "%-8s %s\n         %s (hidden: a folder above has %s too)\n";
 inline constexpr char NO_DIRECTIVES[] = "Warning: No directives found in the template file!\n";

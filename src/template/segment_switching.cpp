@@ -80,7 +80,12 @@ report_dry_segment()
 void
 report_refusal(OutputOutcome outcome, const char* name)
 {
-    const int length = trimmed_length(name);
+    // The file's name: without padding blanks, and without a dot that they
+    // leave alone at its end.
+    int length = trimmed_length(name);
+    if (length > 0 && name[length - 1] == '.') {
+        --length;
+    }
     const char* other = effect_refused_name();
     switch (outcome) {
     case OutputOutcome::IS_TEMPLATE:

@@ -8,11 +8,22 @@ script=$1
 program=$2
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+data=$(mktemp -d)
+trap 'rm -rf "$work" "$data"' EXIT
 cd "$work"
 touch MYAPP.DAT notes.txt "it's.DAT" $'new\nline.DAT'
 mkdir sub "a dir with space"
 touch "a dir with space/inner.DAT"
+
+# Skeletons of the user's whose names hold what a shell would expand, and
+# one whose template is a FIFO, which nothing may open or wait on.
+export XDG_DATA_HOME=$data
+for name in '$(touch pwned)' '`touch pwned2`' 'my skel' 'a*b' 'semi;touch pwned3'; do
+    mkdir -p "$XDG_DATA_HOME/tarvold/$name"
+    printf 'mine\r\n$BEGIN C\r\n$END\r\n' > "$XDG_DATA_HOME/tarvold/$name/TARVOLD.DAT"
+done
+mkdir -p "$XDG_DATA_HOME/tarvold/waits"
+mkfifo "$XDG_DATA_HOME/tarvold/waits/TARVOLD.DAT"
 
 # shellcheck source=/dev/null
 source "$script"
@@ -85,6 +96,29 @@ expect_name 'a\ dir\ with\ space/' "a dir with space/inner.DAT"
 expect_name '"a dir with space/i' "a dir with space/inner.DAT"
 expect_name "it\\'" "it's.DAT"
 expect_name "new" $'new\nline.DAT'
+
+expect "tarvold myapp w" ""
+expect_skeleton() {
+    local typed=$1 want=$2
+    complete_words myapp "$typed"
+    if [[ ${#COMPREPLY[@]} -ne 1 || ${COMPREPLY[0]} != "$want" ]]; then
+        printf 'FAIL: template %q: offered' "$typed"
+        printf ' [%q]' "${COMPREPLY[@]}"
+        printf ', expected [%q]\n' "$want"
+        failures=$((failures + 1))
+    fi
+}
+expect_skeleton '$' '$(touch pwned)'
+expect_skeleton '`' '`touch pwned2`'
+expect_skeleton 'my' 'my skel'
+expect_skeleton 'a*' 'a*b'
+expect_skeleton 'se' 'semi;touch pwned3'
+for made in pwned pwned2 pwned3; do
+    if [ -e "$made" ] || [ -e "$XDG_DATA_HOME/tarvold/$made" ]; then
+        echo "FAIL: completing a skeleton's name ran what it holds ($made made)"
+        failures=$((failures + 1))
+    fi
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "every completion as expected"
