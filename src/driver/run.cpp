@@ -268,6 +268,11 @@ set_up_run(int argc, char** argv)
         console_print(text::BASE_PATH_TOO_LONG);
         return false;
     }
+    // Before anything is made: the year of a malformed date is not the one
+    // the caller asked for.
+    if (!check_source_date()) {
+        return false;
+    }
     if (!prepare_output_target()) {
         return false;
     }

@@ -26,6 +26,10 @@ inline constexpr char UTF16_TEMPLATE[] =
     "Warning: %s is UTF-16 text; TARVOLD reads UTF-8 or ANSI text\n";
 inline constexpr char COMPLETE[] = "\nTARVOLD Processing Complete (%llu lines, %llu directives)\n";
 
+// The run's date.
+inline constexpr char SOURCE_DATE_MALFORMED[] =
+    "Error: SOURCE_DATE_EPOCH is \"%.*s\", not a count of seconds up to the year 9999!\n";
+
 // The base path and its directory.
 inline constexpr char BASE_PATH_TOO_LONG[] = "Error: Output filename too long!\n";
 inline constexpr char EXTENSION_NOT_ALLOWED[] =

@@ -1,10 +1,13 @@
 #include "template/derived_markers.hpp"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
+#include "platform/console.hpp"
+#include "run_state/messages.hpp"
 #include "run_state/run_state.hpp"
 #include "template/line_output.hpp"
 #include "template/segment_table.hpp"
@@ -24,7 +27,7 @@ namespace {
 char base_name[ARGUMENT_LIMIT + 1];
 char ident_name[ARGUMENT_LIMIT + 2];
 char macro_name[ARGUMENT_LIMIT + 2];
-char year_text[16];
+char year_text[24];
 
 const char* const derived_texts[DERIVED_MARKER_COUNT] = {
     base_name, ident_name, macro_name, year_text};
@@ -36,22 +39,76 @@ is_identifier_byte(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// The year of the run: of SOURCE_DATE_EPOCH when it holds a count of
-// seconds, so that a generated project can be reproduced; else of the clock.
+// The last second of the year 9999, the last year a date of four digits
+// can give.
+constexpr std::uint64_t LAST_SECOND = 253402300799ULL;
+
+// The year, universal time, in which the second `seconds` after the start
+// of 1970 falls, by the calendar's own rules (days counted from 1 March of
+// the year 0, in eras of 400 years), the same on every host: the C
+// library's calendar ends at 3000 on some.
+long
+year_of(std::uint64_t seconds)
+{
+    const std::uint64_t days = seconds / 86400 + 719468;
+    const std::uint64_t era = days / 146097;
+    const std::uint64_t day_of_era = days - era * 146097;
+    const std::uint64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const std::uint64_t day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const std::uint64_t month_from_march = (5 * day_of_year + 2) / 153;
+    // January and February end the year that began in March before them.
+    return static_cast<long>(era * 400 + year_of_era + (month_from_march >= 10 ? 1 : 0));
+}
+
+// The year of the run: of SOURCE_DATE_EPOCH when it is set, so that a
+// generated project can be reproduced (check_source_date has refused a
+// malformed one); else of the clock.
 long
 run_year()
 {
-    std::time_t now = std::time(nullptr);
-    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
-    if (epoch != nullptr && *epoch != '\0' &&
-        std::strspn(epoch, "0123456789") == std::strlen(epoch)) {
-        now = static_cast<std::time_t>(std::strtoll(epoch, nullptr, 10));
+    std::uint64_t seconds = 0;
+    if (!read_source_date(seconds)) {
+        const std::time_t now = std::time(nullptr);
+        seconds = now > 0 ? static_cast<std::uint64_t>(now) : 0;
     }
-    const std::tm* date = std::gmtime(&now);
-    return date != nullptr ? date->tm_year + 1900L : 1970L;
+    return year_of(seconds);
 }
 
 }  // namespace
+
+bool
+read_source_date(std::uint64_t& seconds)
+{
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch == nullptr || *epoch == '\0') {
+        return false;
+    }
+    seconds = 0;
+    for (const char* at = epoch; *at != '\0'; ++at) {
+        if (*at < '0' || *at > '9') {
+            return false;
+        }
+        seconds = seconds * 10 + static_cast<std::uint64_t>(*at - '0');
+        if (seconds > LAST_SECOND) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool
+check_source_date()
+{
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    std::uint64_t seconds = 0;
+    if (epoch == nullptr || *epoch == '\0' || read_source_date(seconds)) {
+        return true;
+    }
+    platform::console_print(text::SOURCE_DATE_MALFORMED, 64, epoch);
+    return false;
+}
 
 bool
 asks_for_derived_names(const char* line)

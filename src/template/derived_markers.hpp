@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // The derived names, for templates that ask for them with a line that
 // begins with MARKERS_LINE before their first segment. In such a template
@@ -32,6 +33,16 @@ extern const DerivedMarker derived_markers[DERIVED_MARKER_COUNT];
 
 // Whether `line` (a line of the template as read) asks for the derived names.
 bool asks_for_derived_names(const char* line);
+
+// SOURCE_DATE_EPOCH, when it is set and not empty: gives false unless it is
+// decimal digits alone, a count of seconds since 1970 up to the end of the
+// year 9999, which `seconds` then holds.
+bool read_source_date(std::uint64_t& seconds);
+
+// Whether SOURCE_DATE_EPOCH is unset, empty, or a count read_source_date
+// takes; prints the error line when it is not, as reproducible builds ask:
+// a date that is not the one meant is never used in silence.
+bool check_source_date();
 
 // Fills the derived names from base_path, and the year from
 // SOURCE_DATE_EPOCH or the clock. Gives the length of the longest text that

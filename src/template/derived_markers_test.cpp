@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.hpp"
 #include "run_state_fixture.hpp"
 #include "template/derived_markers.hpp"
 #include "template/line_output.hpp"
@@ -66,6 +67,51 @@ TEST_F(DerivedMarkers, ReplacedLeftToRightOnce)
     std::vector<char> big(output_line_size(build_derived_names()));
     const std::size_t length = substitute_markers(big.data(), full.c_str());
     EXPECT_LT(length, big.size());
+}
+
+// SOURCE_DATE_EPOCH: decimal digits alone, up to the last second of 9999,
+// give their year, by the calendar's rules at each edge; anything else is
+// refused rather than read as the clock's year, or as 1970.
+TEST_F(DerivedMarkers, SourceDateEpoch)
+{
+    const struct {
+        const char* value;
+        const char* year;  // nullptr: refused
+    } cases[] = {
+        {"0", "1970"},
+        {"1700000000", "2023"},
+        {"951868799", "2000"},   // 2000-02-29, a leap day of a year divisible by 400
+        {"978307199", "2000"},   // the last second of 2000
+        {"978307200", "2001"},   // the first of 2001
+        {"4107542399", "2100"},  // the last second of 2100, which has no leap day
+        {"32503680000", "3000"},
+        {"253402300799", "9999"},
+        {"253402300800", nullptr},
+        {"99999999999999999999", nullptr},
+        {"abc", nullptr},
+        {"-1", nullptr},
+        {"1e9", nullptr},
+        {" 978307200", nullptr},
+        {"978307200x", nullptr},
+        {"+5", nullptr},
+    };
+    std::strcpy(base_path, "myapp");
+    std::strcpy(replacement_text, base_path);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.value);
+        ::setenv("SOURCE_DATE_EPOCH", test.value, 1);
+        platform::console_flush();
+        EXPECT_EQ(check_source_date(), test.year != nullptr);
+        if (test.year != nullptr) {
+            std::vector<char> output(output_line_size(build_derived_names()));
+            substitute_markers(output.data(), "%%YEAR");
+            EXPECT_EQ(std::string(output.data()), test.year);
+        }
+    }
+    ::setenv("SOURCE_DATE_EPOCH", "", 1);
+    EXPECT_TRUE(check_source_date());
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_TRUE(check_source_date());
 }
 
 }  // namespace
