@@ -240,8 +240,9 @@ take_file(const SourceFile& file, std::FILE* made, bool& open_end, std::uint64_t
 {
     const char* name = name_of(file.extension);
     static platform::TextReader reader;
-    if (!platform::open_text_input(reader, name)) {
-        console_print(text::TEMPLATE_CANNOT_OPEN, name);
+    bool not_regular = false;
+    if (!platform::open_regular_text_input(reader, name, not_regular)) {
+        console_print(not_regular ? text::MAKE_NOT_REGULAR : text::TEMPLATE_CANNOT_OPEN, name);
         return false;
     }
     std::fprintf(made, "%s\n", file.directive);
@@ -253,6 +254,11 @@ take_file(const SourceFile& file, std::FILE* made, bool& open_end, std::uint64_t
          good && (got = platform::read_text_line(reader, piece, LINE_LIMIT)) != 0;) {
         const bool ends = piece[got - 1] == '\n';
         const std::size_t text = ends ? got - 1 : got;
+        // A NUL is refused where it is met, before its line is whole.
+        if (std::memchr(piece, '\0', got) != nullptr) {
+            good = refuse(name, number, text::MAKE_NUL);
+            break;
+        }
         if (length + text > SOURCE_LINE_LIMIT) {
             good = refuse(name, number, text::MAKE_LONG_LINE);
             break;
@@ -284,15 +290,21 @@ take_file(const SourceFile& file, std::FILE* made, bool& open_end, std::uint64_t
     return good;
 }
 
-// Whether the file of `file` ends without a line end.
+// Whether the file of `file` ends without a line end. A NUL ends the look:
+// the file is no text, and take_file refuses it at that line.
 bool
 ends_open(const SourceFile& file)
 {
     static platform::TextReader reader;
     bool open = false;
-    if (platform::open_text_input(reader, name_of(file.extension))) {
+    bool not_regular = false;
+    if (platform::open_regular_text_input(reader, name_of(file.extension), not_regular)) {
         char piece[LINE_LIMIT + 1];
         for (std::size_t got; (got = platform::read_text_line(reader, piece, LINE_LIMIT)) != 0;) {
+            if (std::memchr(piece, '\0', got) != nullptr) {
+                open = false;
+                break;
+            }
             open = piece[got - 1] != '\n';
         }
     }
@@ -401,6 +413,18 @@ make_skeleton_run(int count, char** operands)
     if (program.count == 0) {
         console_print(text::MAKE_NO_FILES, base_path);
         return 1;
+    }
+    // Only regular files are read: a FIFO would be waited on, a device
+    // such as /dev/zero read for ever.
+    for (std::size_t i = 0; i < program.count; ++i) {
+        static platform::TextReader reader;
+        bool not_regular = false;
+        platform::open_regular_text_input(reader, name_of(program.files[i].extension), not_regular);
+        platform::close_text_input(reader);
+        if (not_regular) {
+            console_print(text::MAKE_NOT_REGULAR, name_of(program.files[i].extension));
+            return 1;
+        }
     }
     std::FILE* made = std::tmpfile();
     if (made == nullptr) {

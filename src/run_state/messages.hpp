@@ -106,6 +106,8 @@ inline constexpr char MAKE_NOT_SAME[] = "the template made does not give this li
 inline constexpr char MAKE_NO_FILES[] =
     "Error: no file of %s was found: none of .C, .H, .RC, .DEF, the make file, or another "
     "extension of one to three letters or digits\n";
+inline constexpr char MAKE_NOT_REGULAR[] =
+    "Error: %s is no regular file but a FIFO or a device; --make-skeleton reads files alone\n";
 inline constexpr char MAKE_NO_SCRATCH[] = "Error: no scratch file could be made for the template\n";
 inline constexpr char MAKE_OUTPUT_EXISTS[] =
     "Error: %s exists; --make-skeleton writes only a new file\n";

@@ -114,5 +114,28 @@ refused 'a\x1ab\n' "Error: app.C:1: a Ctrl-Z, which would end the template"
 refused 'a\rb\n' "Error: app.C:1: a carriage return without a line feed, which no template gives back"
 refused 'a\x01b\n' "Error: app.C:1: the control byte 01: this is no text; put binary data, such as an icon, into the resource script as data"
 refused "${long}app\n" "Error: app.C:1: the template made does not give this line back (a marker cut at the edge of a 255-character piece)"
+# A NUL is refused where it stands, before its line ends: a file of NULs
+# alone is not read to its end first.
+head -c 2000000 /dev/zero > "$scratch/nuls"
+rm -rf "$scratch/refused" && mkdir "$scratch/refused"
+cp "$scratch/nuls" "$scratch/refused/app.C"
+(cd "$scratch/refused" && "$tarvold" --make-skeleton app out.DAT > ../console) || :
+[ "$(tr -d '\r' < "$scratch/console")" = "Error: app.C:1: a NUL byte: this is no text; put binary data, such as an icon, into the resource script as data" ] ||
+    fail "a file of NULs: $(cat "$scratch/console")"
 echo "each thing a template cannot carry is refused, naming the file and the line"
+
+# A FIFO or a device where a file of the program is, is named and never
+# read: a FIFO would be waited on, /dev/zero read for ever.
+for kind in fifo device; do
+    rm -rf "$scratch/odd" && mkdir "$scratch/odd"
+    printf 'int x;\n' > "$scratch/odd/app.C"
+    if [ "$kind" = fifo ]; then mkfifo "$scratch/odd/app.H"; else ln -s /dev/zero "$scratch/odd/app.H"; fi
+    status=0
+    (cd "$scratch/odd" && timeout 20 "$tarvold" --make-skeleton app out.DAT > ../console) || status=$?
+    [ "$status" -eq 1 ] || fail "app.H a $kind: status $status"
+    [ "$(tr -d '\r' < "$scratch/console")" = "Error: app.H is no regular file but a FIFO or a device; --make-skeleton reads files alone" ] ||
+        fail "app.H a $kind: $(cat "$scratch/console")"
+    [ ! -e "$scratch/odd/out.DAT" ] || fail "a template was written beside a $kind"
+done
+echo "a FIFO or a device among the program's files is refused, never read"
 echo "PASS: --make-skeleton"
