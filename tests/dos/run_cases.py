@@ -50,6 +50,15 @@ BATCH_SPECIAL = set('<>|"')
 # What a setup script may do for DOS to see it: make files.
 SETUP_REFUSED = re.compile(r"\b(ln|mkfifo|chmod|mknod|touch\s+-d)\b")
 
+# The memory check, with DOSBox's LOADFIX taking all but some of the 632 KB
+# of conventional memory a session has: 42 KB left is too little for the
+# program, which says so before anything else; 132 KB is enough, and its
+# banner shows.
+MEMORY_RUNS = [
+    ("MEMLOW", 590, b"Error: Not enough memory for TARVOLD!\r\n"),
+    ("MEMOK", 500, b"TARVOLD - Creates New Windows program"),
+]
+
 # The whole session takes about ten seconds.
 TIMEOUT_SECONDS = 300
 
@@ -329,6 +338,7 @@ def main():
             run_folders.append((run_folder, actual_tree(target)))
         planned.append((name, run_folders, status, console, out))
     lines.append("CD \\")
+    lines += [f"LOADFIX -{kb} \\TARVOLD.COM > \\R\\{name}.OUT" for name, kb, _ in MEMORY_RUNS]
     with open(os.path.join(drive, "RUNALL.BAT"), "w", newline="\r\n") as batch:
         batch.write("\n".join(lines) + "\n")
 
@@ -384,6 +394,14 @@ def main():
                 print("     " + problem)
         else:
             print(f"ok   {name}")
+    for name, kb, wanted in MEMORY_RUNS:
+        path = os.path.join(drive, "R", name + ".OUT")
+        got = open(path, "rb").read() if os.path.exists(path) else b""
+        if wanted in got:
+            print(f"ok   {name}")
+        else:
+            failures += 1
+            print(f"FAIL {name}: with {kb} KB taken by LOADFIX: {got!r}, expected {wanted!r} in it")
     for name, reason in skipped:
         print(f"skip {name}: {reason}")
     print(f"\n{len(planned)} cases run in DOSBox, {failures} failed; {len(skipped)} skipped")

@@ -289,6 +289,7 @@ uint64_t __umoddi3(uint64_t dividend, uint64_t divisor);
 int64_t __divdi3(int64_t dividend, int64_t divisor);
 int64_t __moddi3(int64_t dividend, int64_t divisor);
 int64_t __divmoddi4(int64_t dividend, int64_t divisor, int64_t* remainder);
+uint64_t __udivmoddi4(uint64_t dividend, uint64_t divisor, uint64_t* remainder);
 
 // They divide by shifting and subtracting: the 386 divides at most 64 bits
 // by 32 in one instruction.
@@ -314,6 +315,12 @@ uint64_t
 __udivdi3(uint64_t dividend, uint64_t divisor)
 {
     return divide_unsigned(dividend, divisor, nullptr);
+}
+
+uint64_t
+__udivmoddi4(uint64_t dividend, uint64_t divisor, uint64_t* remainder)
+{
+    return divide_unsigned(dividend, divisor, remainder);
 }
 
 uint64_t
