@@ -4,7 +4,9 @@
 # it has none), a line feed, then the template's bytes; the options of a run
 # and of --check over two templates, one of them full of traps; and
 # programs for --make-skeleton (the files of two skeletons' runs, made by
-# the program $TARVOLD when it is set, and a small one).
+# the program $TARVOLD when it is set, and a small one); and a template of
+# three read blocks, whose CR LF line ends and markers straddle each block
+# edge, so that the fuzzer starts from inputs past a block.
 #
 #   make_corpus.sh CASES_DIR CORPUS_DIR
 set -eu
@@ -48,3 +50,14 @@ for skeleton in console dll; do
     rm -rf "$program"
 done
 printf -- '--make-skeleton\nint p_start(void);\r\n/* p */\n%s#define P 1\n%sp.EXE: p.C\n\t$(CC) p.C\n' "$rs" "$rs" > "$corpus/make-skeleton-small"
+# After $BEGIN C, a line of 4 087 bytes, then lines of 4 096: each CR is the last byte
+# of a 4 KB piece (DOS's block) and of each 64 KB block.
+{
+    printf 'myapp\n$BEGIN C\r\n'
+    awk 'BEGIN {
+        line = sprintf("%4093s", ""); gsub(/ /, "x", line)
+        printf "%s%%%%APP\r\n", substr(line, 1, 4080)
+        for (i = 0; i < 40; i++) printf "%s%%%%APP%s\r\n", substr(line, 1, 2000), substr(line, 1, 2089)
+    }'
+    printf '$END\r\n'
+} > "$corpus/three-blocks"

@@ -1,7 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,29 @@ TEST(TextReading, CrLfSplitAcrossTheBlockEdgeIsOneLineEnd)
     EXPECT_EQ(lines[lines.size() - 2], std::string((READ_BLOCK_SIZE - 1) % LIMIT, 'x') + "\n");
     EXPECT_EQ(lines.back(), "y\n");
     EXPECT_EQ(join(lines), filler + "\ny\n");
+}
+
+// A read that ends in a CR (a pipe or a socket gives what was written, one
+// write at a time) is no line end of its own: the LF that the next read
+// brings joins it.
+TEST(TextReading, CrLfSplitAcrossTwoReadsIsOneLineEnd)
+{
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends), 0);
+    for (const char* part : {"a\r", "\nb\r", "\n", "c\r", "d\n"}) {
+        ASSERT_EQ(write(ends[1], part, std::strlen(part)), static_cast<ssize_t>(std::strlen(part)));
+    }
+    close(ends[1]);
+    static TextReader reader;
+    close_text_input(reader);
+    open_text_input_file(reader, ends[0]);
+    std::vector<std::string> lines;
+    char line[LIMIT + 1];
+    for (std::size_t n; (n = read_text_line(reader, line, LIMIT)) != 0;) {
+        lines.emplace_back(line, n);
+    }
+    close_text_input(reader);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a\n", "b\n", "c\rd\n"}));
 }
 
 TEST(TextReading, LoneCrAtTheBlockEdgeStays)

@@ -86,5 +86,34 @@ TEST(TextWriter, WritesEveryByteInOrder)
     }
 }
 
+// A write that fails is never lost: by whichever path its bytes go (the
+// block, a stored run long enough to go straight to the file, a long text),
+// the close tells of it.
+TEST(TextWriter, EveryFailedWriteIsTold)
+{
+    const struct {
+        const char* what;
+        Write write;
+    } cases[] = {
+        {"a short text, in the block", {false, "short\n"}},
+        {"a stored run that goes straight to the file",
+         {true, std::string(WRITE_BLOCK_SIZE / 4 + 7, 's')}},
+        {"a stored run longer than the block", {true, std::string(2 * WRITE_BLOCK_SIZE, 'S')}},
+        {"a long text", {false, std::string(3 * WRITE_BLOCK_SIZE, 't')}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        static TextWriter writer;
+        writer = TextWriter{};
+        ASSERT_TRUE(open_text_output(writer, "/dev/full"));
+        if (test.write.stored) {
+            write_stored_text(writer, test.write.bytes.data(), test.write.bytes.size());
+        } else {
+            write_text(writer, test.write.bytes.data(), test.write.bytes.size());
+        }
+        EXPECT_FALSE(close_text_output(writer));
+    }
+}
+
 }  // namespace
 }  // namespace tarvold::platform

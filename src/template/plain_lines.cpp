@@ -10,6 +10,10 @@
 namespace tarvold {
 namespace {
 
+// The step the scan takes (choose_scan_step); a build without a wider step
+// than one byte has only that.
+ScanStep chosen_step = ScanStep::WIDEST;
+
 #if defined(TARVOLD_SSE2_SCAN)
 // The bytes that the scan must stop at besides the line ends (which the step
 // gives apart, so that a CR LF needs no handling): the bytes that end a text
@@ -403,7 +407,7 @@ void
 scan_plain(PlainScan& scan)
 {
 #if defined(TARVOLD_AVX2_SCAN)
-    if (platform::has_avx2()) {
+    if (chosen_step == ScanStep::WIDEST && platform::has_avx2()) {
         scan_avx2(scan);
         return;
     }
@@ -429,6 +433,12 @@ scan_plain(PlainScan& scan)
 #endif
 
 }  // namespace
+
+void
+choose_scan_step(ScanStep step)
+{
+    chosen_step = step;
+}
 
 std::uint64_t
 take_plain_lines(platform::TextReader& reader,

@@ -25,4 +25,10 @@ std::uint64_t take_plain_lines(platform::TextReader& reader,
                                const char* replacement,
                                std::size_t replacement_length);
 
+// The step that the scan takes: its widest on this processor (AVX2 where
+// it runs, else SSE2, in a build of the one-byte scan that one), or SSE2
+// alone, so that the tests run every step on a processor that has AVX2.
+enum class ScanStep { WIDEST, SSE2 };
+void choose_scan_step(ScanStep step);
+
 }  // namespace tarvold

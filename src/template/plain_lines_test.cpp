@@ -120,9 +120,32 @@ expect_same_as_line_by_line(const std::string& bytes)
     EXPECT_EQ(fast.written, slow.written);
 }
 
+// Every test of the scan runs with each step the processor has: the widest
+// (AVX2 on most), and SSE2 alone, which the widest would hide.
+class PlainLines : public ::testing::TestWithParam<ScanStep> {
+  protected:
+    void
+    SetUp() override
+    {
+        choose_scan_step(GetParam());
+    }
+    void
+    TearDown() override
+    {
+        choose_scan_step(ScanStep::WIDEST);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps,
+                         PlainLines,
+                         ::testing::Values(ScanStep::WIDEST, ScanStep::SSE2),
+                         [](const ::testing::TestParamInfo<ScanStep>& step) {
+                             return step.param == ScanStep::WIDEST ? "widest" : "sse2";
+                         });
+
 // The scan must give the very bytes and line count of the line-by-line
 // path, whatever the input, up to and across the read block's edge.
-TEST(PlainLines, SameResultAsReadingLineByLine)
+TEST_P(PlainLines, SameResultAsReadingLineByLine)
 {
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -137,7 +160,7 @@ TEST(PlainLines, SameResultAsReadingLineByLine)
 // (The bytes written would not show it: the line-by-line path of
 // read_through writes such a line as text too. A Ctrl-Z ends the text, as
 // SameResultAsReadingLineByLine shows.)
-TEST(PlainLines, LeavesEveryLineWithAStopToTheLineRules)
+TEST_P(PlainLines, LeavesEveryLineWithAStopToTheLineRules)
 {
     for (const char stop : {'$', '\0'}) {
         std::string bytes = std::string(100, 'p') + "\r\n";
@@ -163,7 +186,7 @@ TEST(PlainLines, LeavesEveryLineWithAStopToTheLineRules)
 // lines, whose last CR LF may be cut by the block's edge; long lines cut
 // into pieces, with markers whole inside a piece and cut by its edge, and a
 // CR LF right at a piece's edge.
-TEST(PlainLines, SameResultForLongLinesAndWholeBlocks)
+TEST_P(PlainLines, SameResultForLongLinesAndWholeBlocks)
 {
     std::string dos_block;
     while (dos_block.size() < 3 * platform::READ_BLOCK_SIZE) {
