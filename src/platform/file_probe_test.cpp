@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/file_probe.hpp"
+#include "platform/text_writer.hpp"
 
 namespace tarvold::platform {
 namespace {
@@ -113,6 +114,40 @@ TEST_F(FileProbe, ProbeLeavesNothing)
     EXPECT_FALSE(fs::exists("probe"));
     EXPECT_FALSE(fs::exists("folder/probe"));
     EXPECT_TRUE(fs::is_empty("folder"));
+}
+
+// A folder made under a mask that takes its owner's write or search bit
+// takes no files, but for root, whom no mode bit holds.
+TEST_F(FileProbe, NewFolderUnderTheMask)
+{
+    const mode_t old = umask(0277);
+    const bool under_0277 = predict_new_folder_takes_files();
+    umask(0022);
+    const bool under_0022 = predict_new_folder_takes_files();
+    umask(old);
+    EXPECT_TRUE(under_0022);
+    EXPECT_EQ(under_0277, geteuid() == 0);
+}
+
+// An append-only file cannot be emptied: the prediction asks the run's own
+// question of it, and the run's open fails as the prediction says.
+TEST_F(FileProbe, AppendOnlyFileIsPredictedAsTheRunFindsIt)
+{
+    std::ofstream("kept") << "bytes";
+    if (std::system("chattr +a kept 2>/dev/null") != 0) {
+        GTEST_SKIP() << "no append-only files here (chattr +a needs root and a file system "
+                        "that has them)";
+    }
+    OutputOpening predicted;
+    predict_output("kept", predicted);
+    static TextWriter writer;
+    OutputOpening opened;
+    const bool open = open_text_output_unemptied(writer, "kept", false, opened);
+    close_text_output(writer);
+    EXPECT_EQ(std::system("chattr -a kept"), 0);
+    EXPECT_EQ(predicted.outcome, WriteOutcome::FAIL);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(fs::file_size("kept"), 5U);
 }
 
 // A directory's name may end in separators: the folder that would hold it

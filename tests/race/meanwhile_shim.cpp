@@ -3,7 +3,11 @@
 // named by MEANWHILE_FILE just before the program's first open of that name
 // that may create it, then lets the open go on. A program that looked for
 // the file before (and found none) and then opens it with create-or-empty
-// loses those bytes; one that creates exclusively keeps them.
+// loses those bytes; one that creates exclusively keeps them. With
+// MEANWHILE_AFTER_CREATE it writes that file just after the program's first
+// open that makes a file, of any name (as another program that renames its
+// file into place then): a program that removes by name what it made
+// removes that file instead.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -39,7 +43,21 @@ open_through(const char* name, const char* path, int flags, mode_t mode)
             close(other);
         }
     }
-    return real[which](path, flags, mode);
+    const int opened = real[which](path, flags, mode);
+    static bool written_after = false;
+    const char* after = std::getenv("MEANWHILE_AFTER_CREATE");
+    const bool makes = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    if (!written_after && after != nullptr && opened >= 0 && makes) {
+        written_after = true;
+        const int other = real[which](after, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (other >= 0) {
+            if (write(other, WRITTEN, sizeof WRITTEN - 1) < 0) {
+                std::abort();
+            }
+            close(other);
+        }
+    }
+    return opened;
 }
 
 mode_t
