@@ -97,7 +97,45 @@ open_wide(const char* native, int flags)
     return _wopen(wide.text, flags | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 
-// Whether the folder that holds `native` is there to take a new entry.
+// Whether the access control list of `folder` lets this process add a
+// file to it, as the create will be asked. Gives true where the system
+// cannot say (a descriptor past the buffer, no token): the create answers.
+bool
+folder_grants_new_file(const wchar_t* folder)
+{
+    static unsigned char descriptor[16384];
+    DWORD needed = 0;
+    const SECURITY_INFORMATION asked =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    if (GetFileSecurityW(folder, asked, descriptor, sizeof descriptor, &needed) == 0) {
+        return true;
+    }
+    HANDLE process_token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &process_token) == 0) {
+        return true;
+    }
+    HANDLE token = nullptr;
+    const bool duplicated = DuplicateToken(process_token, SecurityImpersonation, &token) != 0;
+    CloseHandle(process_token);
+    if (!duplicated) {
+        return true;
+    }
+    GENERIC_MAPPING mapping = {
+        FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS};
+    DWORD wanted = FILE_ADD_FILE;
+    MapGenericMask(&wanted, &mapping);
+    PRIVILEGE_SET privileges;
+    DWORD privileges_size = sizeof privileges;
+    DWORD granted = 0;
+    BOOL allowed = FALSE;
+    const BOOL checked = AccessCheck(
+        descriptor, token, wanted, &mapping, &privileges, &privileges_size, &granted, &allowed);
+    CloseHandle(token);
+    return checked == 0 || allowed != 0;
+}
+
+// Whether the folder that holds `native` is there to take a new entry, and
+// lets this process add one.
 bool
 folder_takes_new_entry(const char* native)
 {
@@ -124,7 +162,8 @@ folder_takes_new_entry(const char* native)
             last == folder + 1 || (last == folder + 2 && folder[1] == ':') || last == folder;
         last[keep ? 1 : 0] = '\0';
     }
-    return is_directory(folder);
+    WideName wide;
+    return is_directory(folder) && (!to_wide(folder, wide) || folder_grants_new_file(wide.text));
 }
 
 void
