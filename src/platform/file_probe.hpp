@@ -76,9 +76,10 @@ constexpr bool NAMES_IGNORE_CASE = true;
 constexpr bool NAMES_IGNORE_CASE = false;
 #endif
 
-// What each operation above, and opening `name` for writing, would do, found
-// by looking only: permissions, kinds of file and where links lead. Nothing
-// is opened for writing, created, emptied or deleted. A FIFO is taken to
+// What the operations above would do, found without changing anything:
+// permissions, kinds of file and where links lead, and an existing regular
+// file opened for writing as the run opens it, without emptying it, and
+// closed again. Nothing is created, emptied or deleted. A FIFO is taken to
 // have no reader, as a file to be written should not be one.
 OpenOutcome predict_open_existing_file(const char* name);
 bool predict_create_new_file(const char* name);

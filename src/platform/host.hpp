@@ -109,8 +109,8 @@ bool host_program_path(char* path, std::size_t size);
 // Whether anything, of any kind, has the name `native`.
 bool host_exists(const char* native);
 
-// What host_open_existing and host_create_new would do with `native`,
-// found by looking only.
+// What host_open_existing and the probe's create would do with `native`,
+// found without changing anything (see predict_open_existing_file).
 OpenOutcome host_predict_open_existing(const char* native);
 bool host_predict_create_new(const char* native);
 

@@ -6,7 +6,8 @@
 #include "platform/file_probe.hpp"
 
 // What the run does to the file system at each of its effects, by run_mode:
-// a run does it, a dry run predicts it by looking only and touches nothing,
+// a run does it, a dry run predicts it without changing anything (it asks
+// the run's questions of existing files, and touches nothing),
 // a check makes no file at all. The reading of the template and the
 // switching of segments are the same in all three; only these differ.
 namespace tarvold {
