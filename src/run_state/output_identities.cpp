@@ -23,9 +23,12 @@ constexpr std::size_t SLOT_COUNT = 1U << 17;
 
 constexpr std::size_t EXTENSION_SIZE = 5;  // a dot, three characters and the terminator
 
+// Every member has its initializer: the tables below are then zero from the
+// start, in zeroed memory that no loop at start-up touches, so that a run
+// holds in memory only the pages of the outputs it notes.
 struct Output {
     platform::FileIdentity identity;
-    char extension[EXTENSION_SIZE];  // the file name past the base path
+    char extension[EXTENSION_SIZE] = "";  // the file name past the base path
 };
 
 platform::FileIdentity template_identity;
