@@ -57,11 +57,13 @@ expect() {
     fi
 }
 
-# expect_name WORD NAME: completing the word WORD, as typed, of a base path
-# offers the one name NAME, whole, for readline to quote.
+# expect_name WORD NAME [BEFORE...]: completing the word WORD, as typed,
+# after the words BEFORE (none: a base path) offers the one name NAME,
+# whole, for readline to quote.
 expect_name() {
     local typed=$1 want=$2
-    complete_words "$typed"
+    shift 2
+    complete_words "$@" "$typed"
     if [[ ${#COMPREPLY[@]} -ne 1 || ${COMPREPLY[0]} != "$want" ]]; then
         printf 'FAIL: %q: offered' "$typed"
         printf ' [%q]' "${COMPREPLY[@]}"
@@ -98,21 +100,11 @@ expect_name "it\\'" "it's.DAT"
 expect_name "new" $'new\nline.DAT'
 
 expect "tarvold myapp w" ""
-expect_skeleton() {
-    local typed=$1 want=$2
-    complete_words myapp "$typed"
-    if [[ ${#COMPREPLY[@]} -ne 1 || ${COMPREPLY[0]} != "$want" ]]; then
-        printf 'FAIL: template %q: offered' "$typed"
-        printf ' [%q]' "${COMPREPLY[@]}"
-        printf ', expected [%q]\n' "$want"
-        failures=$((failures + 1))
-    fi
-}
-expect_skeleton '$' '$(touch pwned)'
-expect_skeleton '`' '`touch pwned2`'
-expect_skeleton 'my' 'my skel'
-expect_skeleton 'a*' 'a*b'
-expect_skeleton 'se' 'semi;touch pwned3'
+expect_name '$' '$(touch pwned)' myapp
+expect_name '`' '`touch pwned2`' myapp
+expect_name 'my' 'my skel' myapp
+expect_name 'a*' 'a*b' myapp
+expect_name 'se' 'semi;touch pwned3' myapp
 for made in pwned pwned2 pwned3; do
     if [ -e "$made" ] || [ -e "$XDG_DATA_HOME/tarvold/$made" ]; then
         echo "FAIL: completing a skeleton's name ran what it holds ($made made)"

@@ -23,6 +23,19 @@ using OpenFunction = int (*)(const char*, int, ...);
 const char WRITTEN[] = "written meanwhile by another program\n";
 bool written = false;
 
+// Writes the file `path` as the other program does, through `open`.
+void
+write_meanwhile(OpenFunction open_file, const char* path)
+{
+    const int other = open_file(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (other >= 0) {
+        if (write(other, WRITTEN, sizeof WRITTEN - 1) < 0) {
+            std::abort();
+        }
+        close(other);
+    }
+}
+
 int
 open_through(const char* name, const char* path, int flags, mode_t mode)
 {
@@ -35,13 +48,7 @@ open_through(const char* name, const char* path, int flags, mode_t mode)
     if (!written && meanwhile != nullptr && (flags & O_CREAT) != 0 &&
         std::strcmp(path, meanwhile) == 0) {
         written = true;
-        const int other = real[which](path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (other >= 0) {
-            if (write(other, WRITTEN, sizeof WRITTEN - 1) < 0) {
-                std::abort();
-            }
-            close(other);
-        }
+        write_meanwhile(real[which], path);
     }
     const int opened = real[which](path, flags, mode);
     static bool written_after = false;
@@ -49,13 +56,7 @@ open_through(const char* name, const char* path, int flags, mode_t mode)
     const bool makes = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
     if (!written_after && after != nullptr && opened >= 0 && makes) {
         written_after = true;
-        const int other = real[which](after, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (other >= 0) {
-            if (write(other, WRITTEN, sizeof WRITTEN - 1) < 0) {
-                std::abort();
-            }
-            close(other);
-        }
+        write_meanwhile(real[which], after);
     }
     return opened;
 }
