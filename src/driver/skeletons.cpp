@@ -107,8 +107,10 @@ absolute_folder(const char* variable)
     return value != nullptr && (platform::is_separator(value[0]) || drive) ? value : nullptr;
 }
 
-// The user's own folder first, then the system's, then the one beside the
-// program, then the source tree's for a program in the build tree.
+// The user's own folder first, then the program's own (beside it, or the
+// source tree's for a program in the build tree), then the system's: a
+// program run from a build tree or an unpacked zip takes the skeletons that
+// came with it, not those of an installed package.
 void
 skeleton_folders(Folders& folders)
 {
@@ -123,6 +125,15 @@ skeleton_folders(Folders& folders)
     } else if (const char* home = absolute_folder("HOME")) {
         add_folder(folders, home, ".local/share/tarvold");
     }
+#endif
+    Path program;
+    if (platform::program_path(program, sizeof program) && cut_last(program)) {
+        add_folder(folders, program, "../share/tarvold");
+        if (TARVOLD_SOURCE_SAMPLES[0] != '\0') {
+            add_folder(folders, program, TARVOLD_SOURCE_SAMPLES);
+        }
+    }
+#if !defined(_WIN32)
     const char* data_dirs = std::getenv("XDG_DATA_DIRS");
     if (data_dirs == nullptr || data_dirs[0] == '\0') {
         data_dirs = "/usr/local/share:/usr/share";
@@ -138,14 +149,6 @@ skeleton_folders(Folders& folders)
         entry += length + (entry[length] == ':' ? 1 : 0);
     }
 #endif
-    Path program;
-    if (!platform::program_path(program, sizeof program) || !cut_last(program)) {
-        return;
-    }
-    add_folder(folders, program, "../share/tarvold");
-    if (TARVOLD_SOURCE_SAMPLES[0] != '\0') {
-        add_folder(folders, program, TARVOLD_SOURCE_SAMPLES);
-    }
 }
 
 bool

@@ -95,10 +95,11 @@ done
 tail -n 1 "$scratch/console" | grep -q "^Error: couldn't open TARVOLD.DAT" || fail "a run without options gave a hint"
 echo "a run with options hints at the skeletons; one without ends with its error"
 
-# One's own skeletons: $XDG_DATA_HOME/tarvold first, then each folder of
-# $XDG_DATA_DIRS in its order, then beside the program. The first found
-# wins; --list shows every one, and marks those that a folder searched
-# earlier hides.
+# One's own skeletons: $XDG_DATA_HOME/tarvold first, then beside the
+# program (here the source tree's), then each folder of $XDG_DATA_DIRS in
+# its order: an installed package's dll never stands in for the one that
+# came with the program. The first found wins; --list shows every one, and
+# marks those that a folder searched earlier hides.
 own() { # FOLDER NAME DESCRIPTION: a skeleton of one C file holding DESCRIPTION
     mkdir -p "$1/tarvold/$2"
     printf '%s\r\n$BEGIN C\r\n%s\r\n$END\r\n' "$3" "$3" > "$1/tarvold/$2/TARVOLD.DAT"
@@ -109,6 +110,7 @@ own "$scratch/data-one" mine "the first system folder's"
 own "$scratch/data-one" theirs "the first system folder's theirs"
 own "$scratch/data-two" theirs "the second system folder's theirs"
 own "$scratch/data-two" only-two "only in the second"
+own "$scratch/data-one" dll "an installed package's dll"
 mkdir "$scratch/xdg"
 picks() { # NAME DESCRIPTION: the run of NAME reads the skeleton that holds DESCRIPTION
     rm -f "$scratch/xdg/myapp.C"
@@ -131,8 +133,10 @@ picks() { # NAME DESCRIPTION: the run of NAME reads the skeleton that holds DESC
     grep -q "^ *$source/samples/gui/TARVOLD.DAT (hidden: a folder above has gui too)\$" "$scratch/list" ||
         fail "--list does not mark the hidden gui"
     grep -q "^ *$scratch/data-home/tarvold/gui/TARVOLD.DAT\$" "$scratch/list" || fail "--list lacks the user's gui"
+    grep -q "^ *$scratch/data-one/tarvold/dll/TARVOLD.DAT (hidden: a folder above has dll too)\$" "$scratch/list" ||
+        fail "--list does not mark the installed dll hidden by the program's own"
 ) || exit 1
-echo "\$XDG_DATA_HOME, then \$XDG_DATA_DIRS in order, then beside the program; --list marks the hidden"
+echo "\$XDG_DATA_HOME, then beside the program, then \$XDG_DATA_DIRS in order; --list marks the hidden"
 
 # Without XDG_DATA_HOME, the user's folder is ~/.local/share/tarvold.
 own "$scratch/home/.local/share" mine "the home folder's"
