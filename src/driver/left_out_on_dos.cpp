@@ -33,9 +33,10 @@ print_skeleton_hint()
 {
 }
 
-void
-list_skeletons()
+bool
+list_skeletons(int, char**)
 {
+    return true;
 }
 
 int

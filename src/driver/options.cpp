@@ -11,8 +11,8 @@ const OptionSpec option_table[OPTION_COUNT] = {
     {OptionKind::VERSION, {"--version"}, "", false,
      "show the version and the licence"},
 #if !defined(TARVOLD_DOS)
-    {OptionKind::LIST, {"--list"}, "", false,
-     "list the skeletons that the program finds"},
+    {OptionKind::LIST, {"--list"}, " [name]...", false,
+     "list the skeletons that the program finds, or those named"},
     {OptionKind::CHECK, {"--check"}, " [templatefn]...", false,
      "warn of each template's traps; write nothing"},
     {OptionKind::MAKE_SKELETON, {"--make-skeleton"}, " basefn [templatefn]", false,

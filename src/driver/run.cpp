@@ -170,8 +170,7 @@ report(const CommandLine& line, char** argv)
         print_version();
         return finish_run(0);
     case Action::LIST:
-        list_skeletons();
-        return finish_run(0);
+        return finish_run(list_skeletons(line.operand_count, argv + 1) ? 0 : 1);
     case Action::CHECK:
         return check_run(line.operand_count, argv + 1);
     default:

@@ -1,8 +1,11 @@
 #include "driver/skeletons.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
@@ -25,9 +28,8 @@ constexpr char SEPARATOR = '\\';
 constexpr char SEPARATOR = '/';
 #endif
 
-constexpr std::size_t FOLDER_LIMIT = 16;   // folders searched at most
-constexpr std::size_t LISTED_LIMIT = 128;  // skeletons that --list shows
-constexpr std::size_t NAME_WIDTH = 255;    // characters of a skeleton's name
+constexpr std::size_t FOLDER_LIMIT = 16;  // folders searched at most
+constexpr std::size_t NAME_WIDTH = 255;   // characters of a skeleton's name
 const char SKELETON_FILE[] = "TARVOLD.DAT";
 
 using Path = char[ARGUMENT_LIMIT + 1];
@@ -176,9 +178,11 @@ struct Name {
     char text[NAME_WIDTH + 1];
 };
 
-// The folder of `folder` whose name is `name` in any letter case.
+// The skeleton of `folder` whose name is `name` in any letter case: of
+// several (Foo and foo), the first in byte order, as --list shows them.
 struct Match {
     const char* name;
+    const char* folder;
     Name found;
     bool matched = false;
 };
@@ -187,7 +191,10 @@ void
 note_match(const char* name, void* context)
 {
     auto& match = *static_cast<Match*>(context);
-    if (!match.matched && std::strlen(name) <= NAME_WIDTH && same_letters(name, match.name)) {
+    Path path;
+    if (std::strlen(name) <= NAME_WIDTH && same_letters(name, match.name) &&
+        (!match.matched || std::strcmp(name, match.found.text) < 0) &&
+        skeleton_file(match.folder, name, path)) {
         std::strcpy(match.found.text, name);
         match.matched = true;
     }
@@ -198,26 +205,33 @@ note_match(const char* name, void* context)
 bool
 skeleton_file_any_case(const char* folder, const char* name, Path& path)
 {
-    if (skeleton_file(folder, name, path)) {
-        return true;
-    }
     Match match;
     match.name = name;
+    match.folder = folder;
     platform::each_folder(folder, note_match, &match);
     return match.matched && skeleton_file(folder, match.found.text, path);
 }
 
-struct Listing {
-    Name names[LISTED_LIMIT];
-    std::size_t count = 0;
-};
+// The names of a folder's skeletons: counted first, then read into room
+// made once for them, so that any number is shown.
+using Names = std::vector<Name>;
+
+void
+count_folder(const char* name, void* context)
+{
+    if (std::strlen(name) <= NAME_WIDTH && is_skeleton_name(name)) {
+        ++*static_cast<std::size_t*>(context);
+    }
+}
 
 void
 note_folder(const char* name, void* context)
 {
-    auto& listing = *static_cast<Listing*>(context);
-    if (listing.count < LISTED_LIMIT && std::strlen(name) <= NAME_WIDTH && is_skeleton_name(name)) {
-        std::strcpy(listing.names[listing.count++].text, name);
+    auto& names = *static_cast<Names*>(context);
+    if (names.size() < names.capacity() && std::strlen(name) <= NAME_WIDTH &&
+        is_skeleton_name(name)) {
+        names.emplace_back();
+        std::strcpy(names.back().text, name);
     }
 }
 
@@ -299,43 +313,58 @@ find_skeleton(const char* name, char (&path)[ARGUMENT_LIMIT + 1])
 
 namespace {
 
-// Calls show(name, path, hidden) for each skeleton found, sorted by name
-// within each folder, the folders in the order they are searched; `hidden`
-// tells a skeleton that a folder searched earlier has too, and that is
-// never read. Gives how many are not hidden; `folders` holds the folders
+// What hides a skeleton: a folder searched earlier that has the name too,
+// or, in its own folder, the same name in other letters that comes first.
+enum class Hidden { NO, BY_FOLDER_ABOVE, BY_OTHER_CASE };
+
+// Calls show(name, path, hidden, hider) for each skeleton found, sorted by
+// name within each folder, the folders in the order they are searched; a
+// hidden skeleton is never read, and `hider` names the one read in its
+// place. Gives how many are not hidden; `folders` holds the folders
 // searched.
 template <typename Show>
 std::size_t
 each_skeleton(Folders& folders, Show&& show)
 {
     skeleton_folders(folders);
-    static Listing listed;
-    listed.count = 0;
+    static Names listed;
+    listed.clear();
     for (std::size_t i = 0; i < folders.count; ++i) {
-        static Listing found;
-        found.count = 0;
+        static Names found;
+        std::size_t count = 0;
+        platform::each_folder(folders.paths[i], count_folder, &count);
+        found.clear();
+        found.reserve(count);
         platform::each_folder(folders.paths[i], note_folder, &found);
-        std::sort(found.names, found.names + found.count, [](const Name& a, const Name& b) {
+        std::sort(found.begin(), found.end(), [](const Name& a, const Name& b) {
             return std::strcmp(a.text, b.text) < 0;
         });
-        const std::size_t listed_before = listed.count;
-        for (std::size_t j = 0; j < found.count; ++j) {
-            const char* name = found.names[j].text;
-            const bool hidden =
-                std::any_of(listed.names, listed.names + listed_before, [name](const Name& seen) {
-                    return same_letters(seen.text, name);
-                });
+        const std::size_t listed_before = listed.size();
+        for (const Name& entry : found) {
+            const char* name = entry.text;
             Path path;
             if (!skeleton_file(folders.paths[i], name, path)) {
                 continue;
             }
-            if (!hidden && listed.count < LISTED_LIMIT) {
-                std::strcpy(listed.names[listed.count++].text, name);
+            const auto same = [name](const Name& seen) { return same_letters(seen.text, name); };
+            const auto boundary = listed.begin() + static_cast<std::ptrdiff_t>(listed_before);
+            const auto above = std::find_if(listed.begin(), boundary, same);
+            const auto here = std::find_if(boundary, listed.end(), same);
+            Hidden hidden = Hidden::NO;
+            const char* hider = name;
+            if (above != boundary) {
+                hidden = Hidden::BY_FOLDER_ABOVE;
+                hider = above->text;
+            } else if (here != listed.end()) {
+                hidden = Hidden::BY_OTHER_CASE;
+                hider = here->text;
+            } else {
+                listed.push_back(entry);
             }
-            show(name, path, hidden);
+            show(name, path, hidden, hider);
         }
     }
-    return listed.count;
+    return listed.size();
 }
 
 // Names each folder searched, for a search that found nothing.
@@ -350,51 +379,71 @@ print_searched(const Folders& folders)
 
 }  // namespace
 
-void
-list_skeletons()
+bool
+list_skeletons(int count, char** names)
 {
     static Folders folders;
-    const std::size_t count =
-        each_skeleton(folders, [](const char* name, const char* path, bool hidden) {
+    // The names asked for, and whether each was found.
+    static std::vector<bool> found;
+    found.assign(static_cast<std::size_t>(count), false);
+    const std::size_t shown = each_skeleton(
+        folders,
+        [count, names](const char* name, const char* path, Hidden hidden, const char* hider) {
+            bool asked = count == 0;
+            for (int i = 0; i < count; ++i) {
+                if (same_letters(names[i], name)) {
+                    asked = true;
+                    found[static_cast<std::size_t>(i)] = true;
+                }
+            }
+            if (!asked) {
+                return;
+            }
             char description[LINE_LIMIT + 1];
             if (!read_description(path, description)) {
                 platform::console_print(text::LISTED_NOT_FILE, name, path);
-            } else if (hidden) {
+            } else if (hidden == Hidden::BY_FOLDER_ABOVE) {
                 platform::console_print(text::LISTED_HIDDEN, name, description, path, name);
+            } else if (hidden == Hidden::BY_OTHER_CASE) {
+                platform::console_print(text::LISTED_HIDDEN_CASE, name, description, path, hider);
             } else {
                 platform::console_print(text::LISTED, name, description, path);
             }
         });
-    if (count == 0) {
+    if (shown == 0 && count == 0) {
         print_searched(folders);
     }
+    bool all_found = true;
+    for (int i = 0; i < count; ++i) {
+        if (!found[static_cast<std::size_t>(i)]) {
+            platform::console_print(text::NO_SUCH_SKELETON, names[i]);
+            all_found = false;
+        }
+    }
+    return all_found;
 }
 
 void
 print_skeleton_hint()
 {
     // The names, as one line: "console, cpp, dialog, dll, gui".
-    static char names[LISTED_LIMIT * (NAME_WIDTH + 2) + 1];
-    std::size_t length = 0;
+    static std::string names;
+    names.clear();
     static Folders folders;
     const std::size_t count =
-        each_skeleton(folders, [&length](const char* name, const char*, bool hidden) {
-            if (hidden) {
+        each_skeleton(folders, [](const char* name, const char*, Hidden hidden, const char*) {
+            if (hidden != Hidden::NO) {
                 return;
             }
-            const std::size_t name_length = std::strlen(name);
-            if (length != 0) {
-                std::memcpy(names + length, ", ", 2);
-                length += 2;
+            if (!names.empty()) {
+                names += ", ";
             }
-            std::memcpy(names + length, name, name_length);
-            length += name_length;
+            names += name;
         });
-    names[length] = '\0';
     if (count == 0) {
         print_searched(folders);
     } else {
-        platform::console_print(text::SKELETON_HINT, names);
+        platform::console_print(text::SKELETON_HINT, names.c_str());
     }
 }
 

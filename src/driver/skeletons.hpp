@@ -31,8 +31,12 @@ bool follow_relative_path(char (&path)[ARGUMENT_LIMIT + 1], const char* relative
 // --list: the hint after a template that could not be opened.
 void print_skeleton_hint();
 
-// Prints each skeleton found, sorted by name: the name and its description
-// line, then its path on a line of its own.
-void list_skeletons();
+// Prints each skeleton found, sorted by name within each folder searched:
+// the name and its description line, then its path on a line of its own,
+// marked when another is read in its place (a folder above has the name,
+// or its own folder has it in other letters first). With `count` names,
+// only the skeletons of those names, in any letter case; gives false after
+// naming each one that no folder has.
+bool list_skeletons(int count, char** names);
 
 }  // namespace tarvold

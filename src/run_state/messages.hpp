@@ -21,6 +21,10 @@ inline constexpr char LISTED_NOT_FILE[] =
     "%-8s (skipped: its template is no regular file, and is not read)\n         %s (skipped)\n";
 inline constexpr char LISTED_HIDDEN[] =
     "%-8s %s\n         %s (hidden: a folder above has %s too)\n";
+inline constexpr char LISTED_HIDDEN_CASE[] =
+    "%-8s %s\n         %s (hidden: %s, the same name in other letters, is read)\n";
+inline constexpr char NO_SUCH_SKELETON[] =
+    "Error: no skeleton is named %s; tarvold --list lists them all\n";
 inline constexpr char NO_DIRECTIVES[] = "Warning: No directives found in the template file!\n";
 inline constexpr char UTF16_TEMPLATE[] =
     "Warning: %s is UTF-16 text; TARVOLD reads UTF-8 or ANSI text\n";

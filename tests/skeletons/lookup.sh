@@ -167,4 +167,31 @@ for name in nosuch gui.DAT; do
         fail "$name: status $status, $(tail -n 1 "$scratch/console")"
 done
 [ -z "$(ls "$scratch/none")" ] || fail "a refused name left files"
+# --list shows every skeleton, however many; names that differ only in
+# letter case are one: the first in byte order is read, whichever case is
+# typed, and the others are marked hidden; --list NAME shows only those,
+# and an unknown name is an error.
+(
+    XDG_DATA_HOME=$scratch/many
+    export XDG_DATA_HOME
+    for n in $(seq 1 300); do own "$scratch/many" "s$n" "number $n"; done
+    own "$scratch/many" Foo "the capital Foo"
+    own "$scratch/many" foo "the small foo"
+    "$tarvold" --list | tr -d '\r' > "$scratch/list"
+    [ "$(grep -c '^s[0-9]* *number' "$scratch/list")" -eq 300 ] ||
+        fail "--list showed $(grep -c '^s[0-9]* *number' "$scratch/list") of 300 skeletons"
+    grep -q "^ *$scratch/many/tarvold/foo/TARVOLD.DAT (hidden: Foo, the same name in other letters, is read)\$" "$scratch/list" ||
+        fail "--list does not mark foo hidden by Foo: $(grep -A1 '^[Ff]oo' "$scratch/list")"
+    grep -q "^ *$scratch/many/tarvold/Foo/TARVOLD.DAT\$" "$scratch/list" || fail "--list does not show Foo as read"
+    for typed in foo FOO Foo; do picks "$typed" "the capital Foo"; done
+    "$tarvold" --list s7 FOO | tr -d '\r' > "$scratch/list"
+    [ "$(grep -c '^[^ ]' "$scratch/list")" -eq 3 ] && grep -q '^s7 ' "$scratch/list" ||
+        fail "--list s7 FOO showed: $(cat "$scratch/list")"
+    status=0
+    "$tarvold" --list s7 nosuch > "$scratch/list" || status=$?
+    [ "$status" -eq 1 ] && [ "$(tail -n 1 "$scratch/list" | tr -d '\r')" = "Error: no skeleton is named nosuch; tarvold --list lists them all" ] ||
+        fail "--list nosuch: status $status, $(cat "$scratch/list")"
+) || exit 1
+echo "--list shows every skeleton; names in other letters are one; --list NAME shows those"
+
 echo "PASS: the skeleton lookup"
