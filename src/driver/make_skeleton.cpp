@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "driver/run.hpp"
 #include "platform/console.hpp"
@@ -17,6 +19,7 @@
 #include "target/split_path.hpp"
 #include "target/windows_name_check.hpp"
 #include "template/begun_files.hpp"
+#include "template/derived_markers.hpp"
 #include "template/directive.hpp"
 #include "template/line_output.hpp"
 #include "template/segment_switching.hpp"
@@ -50,7 +53,20 @@ struct Program {
 Program program;
 char file_name[ARGUMENT_LIMIT + 8];
 char line[SOURCE_LINE_LIMIT + 2];
-char replaced[SOURCE_LINE_LIMIT * 4 + 8];
+// A line with its forms replaced: a form of one byte becomes a marker of at
+// most seven.
+char replaced[SOURCE_LINE_LIMIT * 7 + 8];
+
+// Whether `c` joins a name: a letter, a digit, or a byte of a letter of
+// another script. An underscore or any punctuation ends a name, so that
+// myapp_paint is the name myapp followed by _paint.
+bool
+joins_name(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= '0' && byte <= '9') || byte >= 0x80;
+}
 
 bool
 is_extension(const char* text)
@@ -106,13 +122,47 @@ taken(const char* upper)
     return false;
 }
 
-// Notes each file of the folder named base_name.EXT.
+// The files of the folder that look like the program's and are left out,
+// each with why: told on the console before the template is written.
+std::vector<std::string> skipped;
+
+// Notes that the file `name` is left out for `why`.
+void
+skip(const char* name, const char* why)
+{
+    skipped.push_back(std::string(name) + '\0' + why);
+}
+
+void
+print_skipped()
+{
+    // In the order of their names: the folder gives them in its own.
+    std::sort(skipped.begin(), skipped.end());
+    for (const std::string& entry : skipped) {
+        console_print(
+            text::MAKE_SKIPPED, entry.c_str(), entry.c_str() + std::strlen(entry.c_str()) + 1);
+    }
+}
+
+// Notes each file of the folder named base_name.EXT; of the others whose
+// name begins with the base name as a name of its own (myapp.ini,
+// myapp_util.c; not myapplication.h), tells why each is left out.
 void
 note_file(const char* name, void* /*context*/)
 {
     const std::size_t stem = std::strlen(program.base_name);
-    if (std::strncmp(name, program.base_name, stem) != 0 || name[stem] != '.' ||
-        !is_extension(name + stem + 1)) {
+    if (std::strncmp(name, program.base_name, stem) != 0 || name[stem] == '\0' ||
+        joins_name(name[stem])) {
+        return;
+    }
+    if (name[stem] != '.') {
+        char why[ARGUMENT_LIMIT + 160];
+        std::snprintf(why, sizeof why, text::MAKE_SKIP_OTHER_NAME, program.base_name);
+        skip(name, why);
+        return;
+    }
+    if (!is_extension(name + stem + 1)) {
+        skip(name, text::MAKE_SKIP_EXTENSION);
         return;
     }
     char upper[EXTENSION_LIMIT + 1];
@@ -121,9 +171,15 @@ note_file(const char* name, void* /*context*/)
     // case matters, only such a file is the one a run makes. The named
     // kinds are taken already.
     const bool capitals = std::strcmp(upper, name + stem + 1) == 0;
+    if (!capitals && !platform::NAMES_IGNORE_CASE) {
+        char why[ARGUMENT_LIMIT + 160];
+        std::snprintf(why, sizeof why, text::MAKE_SKIP_LOWER_CASE, program.base_name, upper);
+        skip(name, why);
+        return;
+    }
     const bool named = std::strcmp(upper, "C") == 0 || std::strcmp(upper, "H") == 0 ||
                        std::strcmp(upper, "RC") == 0 || std::strcmp(upper, "DEF") == 0;
-    if ((!capitals && !platform::NAMES_IGNORE_CASE) || named || taken(upper)) {
+    if (named || taken(upper)) {
         return;
     }
     char directive[16];
@@ -137,6 +193,7 @@ void
 find_files()
 {
     program.count = 0;
+    skipped.clear();
     const struct {
         const char* extension;
         const char* directive;
@@ -181,10 +238,192 @@ refuse(const char* name, std::uint64_t number, const char* reason, ...)
     return false;
 }
 
-// Checks one line of a program's file (`length` bytes, its line feed not
-// among them) and appends it to the template with the base path replaced.
+// The forms of the base path that the made template replaces by markers,
+// longest first: the path as typed, where it has a folder (%%APP); the base
+// name (%%BASE, or %%IDENT where C or C++ code names something with it);
+// its C identifier (%%IDENT) and that in capitals (%%MACRO), each where it
+// differs from those before it.
+enum class Form { APP, BASE, IDENT, MACRO };
+
+struct FormText {
+    Form form;
+    const char* text;
+    std::size_t length;
+};
+
+FormText forms[4];
+std::size_t form_count = 0;
+
+// Fills `forms` from base_path, whose derived names build_derived_names has
+// made.
+void
+find_forms()
+{
+    form_count = 0;
+    const char* base = derived_text(0);
+    const char* ident = derived_text(1);
+    const char* macro = derived_text(2);
+    if (std::strcmp(base_path, base) != 0) {
+        forms[form_count++] = {Form::APP, base_path, std::strlen(base_path)};
+    }
+    forms[form_count++] = {Form::BASE, base, std::strlen(base)};
+    if (std::strcmp(ident, base) != 0) {
+        forms[form_count++] = {Form::IDENT, ident, std::strlen(ident)};
+    }
+    if (std::strcmp(macro, base) != 0 && std::strcmp(macro, ident) != 0) {
+        forms[form_count++] = {Form::MACRO, macro, std::strlen(macro)};
+    }
+    std::stable_sort(forms, forms + form_count, [](const FormText& a, const FormText& b) {
+        return a.length > b.length;
+    });
+}
+
+// Whether the `length` bytes at `text` are `form`, letter case ignored.
 bool
-take_line(const char* name, std::uint64_t number, std::size_t length, std::FILE* made)
+strncasecmp_ascii(const char* text, const char* form, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto a =
+            static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] - 'A' + 'a' : text[i]);
+        const auto b =
+            static_cast<char>(form[i] >= 'A' && form[i] <= 'Z' ? form[i] - 'A' + 'a' : form[i]);
+        if (a != b || a == '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where C or C++ code stands in a file, from line to line: in code, in a
+// string or character literal, or in a comment. Only the code names things.
+struct CodeState {
+    enum Place { CODE, STRING, CHARACTER, LINE_COMMENT, BLOCK_COMMENT } place = CODE;
+};
+
+// Whether the file of `extension` holds C or C++ code.
+bool
+is_code_file(const char* upper_extension)
+{
+    static const char* const code[] = {"C", "H", "CPP", "CXX", "CC", "HPP", "HXX", "HH", "INL"};
+    for (const char* kind : code) {
+        if (std::strcmp(upper_extension, kind) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Moves `state` over the byte at `at` of a line; gives how many bytes it
+// took (two for a comment's opening or closing, an escape and its byte).
+std::size_t
+step_code(CodeState& state, const char* at)
+{
+    switch (state.place) {
+    case CodeState::CODE:
+        if (at[0] == '/' && at[1] == '/') {
+            state.place = CodeState::LINE_COMMENT;
+            return 2;
+        }
+        if (at[0] == '/' && at[1] == '*') {
+            state.place = CodeState::BLOCK_COMMENT;
+            return 2;
+        }
+        state.place = at[0] == '"'    ? CodeState::STRING
+                      : at[0] == '\'' ? CodeState::CHARACTER
+                                      : CodeState::CODE;
+        return 1;
+    case CodeState::STRING:
+    case CodeState::CHARACTER:
+        if (at[0] == '\\' && at[1] != '\0') {
+            return 2;
+        }
+        if (at[0] == (state.place == CodeState::STRING ? '"' : '\'')) {
+            state.place = CodeState::CODE;
+        }
+        return 1;
+    case CodeState::BLOCK_COMMENT:
+        if (at[0] == '*' && at[1] == '/') {
+            state.place = CodeState::CODE;
+            return 2;
+        }
+        return 1;
+    case CodeState::LINE_COMMENT:
+        break;
+    }
+    return 1;
+}
+
+// The form that stands as a name at `at` of `text`, or nullptr.
+const FormText*
+form_at(const char* text, const char* at)
+{
+    if (at > text && joins_name(at[-1])) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < form_count; ++i) {
+        if (std::strncmp(at, forms[i].text, forms[i].length) == 0 &&
+            !joins_name(at[forms[i].length])) {
+            return &forms[i];
+        }
+    }
+    return nullptr;
+}
+
+// Builds `out` from `text` with each form of the base path that stands as
+// a name replaced by its marker; inside another word it stays (app in
+// application, happy, wrapper). `code` is the file's place in C or C++ code
+// (nullptr for a file of no code), moved over the line.
+void
+replace_forms(const char* text, char* out, CodeState* code)
+{
+    for (const char* at = text; *at != '\0';) {
+        const FormText* form = form_at(text, at);
+        if (form == nullptr) {
+            const std::size_t took = code != nullptr ? step_code(*code, at) : 1;
+            for (std::size_t i = 0; i < took && *at != '\0'; ++i) {
+                *out++ = *at++;
+            }
+            continue;
+        }
+        const char* marker_text = "%%APP";
+        switch (form->form) {
+        case Form::APP:
+            break;
+        case Form::BASE:
+            // The base name names something in code only where it is an
+            // identifier already.
+            marker_text = code != nullptr && code->place == CodeState::CODE &&
+                                  std::strcmp(derived_text(0), derived_text(1)) == 0
+                              ? "%%IDENT"
+                              : "%%BASE";
+            break;
+        case Form::IDENT:
+            marker_text = "%%IDENT";
+            break;
+        case Form::MACRO:
+            marker_text = "%%MACRO";
+            break;
+        }
+        const std::size_t marker_length = std::strlen(marker_text);
+        std::memcpy(out, marker_text, marker_length);
+        out += marker_length;
+        // The form's own bytes still move the place in the code.
+        for (const char* end = at + form->length; at < end;) {
+            at += code != nullptr ? step_code(*code, at) : 1;
+        }
+    }
+    *out = '\0';
+    if (code != nullptr && code->place != CodeState::BLOCK_COMMENT) {
+        code->place = CodeState::CODE;
+    }
+}
+
+// Checks one line of a program's file (`length` bytes, its line feed not
+// among them) and appends it to the template with the base path's forms
+// replaced by their markers.
+bool
+take_line(
+    const char* name, std::uint64_t number, std::size_t length, CodeState* code, std::FILE* made)
 {
     for (std::size_t i = 0; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(line[i]);
@@ -214,19 +453,14 @@ take_line(const char* name, std::uint64_t number, std::size_t length, std::FILE*
     if (std::strstr(line, marker) != nullptr) {
         return refuse(name, number, text::MAKE_MARKER, marker);
     }
-    // The base path as typed, left to right, becomes the marker.
-    char* out = replaced;
-    const std::size_t base_length = std::strlen(base_path);
-    for (const char* at = line; *at != '\0';) {
-        if (std::strncmp(at, base_path, base_length) == 0) {
-            std::memcpy(out, marker, MARKER_LENGTH);
-            out += MARKER_LENGTH;
-            at += base_length;
-        } else {
-            *out++ = *at++;
+    for (const char* at = std::strchr(line, '%'); at != nullptr; at = std::strchr(at + 1, '%')) {
+        if (const std::size_t length_of = derived_marker_at(at)) {
+            char held[16];
+            std::snprintf(held, sizeof held, "%.*s", static_cast<int>(length_of), at);
+            return refuse(name, number, text::MAKE_MARKER, held);
         }
     }
-    *out = '\0';
+    replace_forms(line, replaced, code);
     std::fputs(replaced, made);
     return true;
 }
@@ -246,6 +480,8 @@ take_file(const SourceFile& file, std::FILE* made, bool& open_end, std::uint64_t
         return false;
     }
     std::fprintf(made, "%s\n", file.directive);
+    CodeState state;
+    CodeState* code = is_code_file(file.upper) ? &state : nullptr;
     std::uint64_t number = 1;
     std::size_t length = 0;
     bool good = true;
@@ -266,14 +502,14 @@ take_file(const SourceFile& file, std::FILE* made, bool& open_end, std::uint64_t
         std::memcpy(line + length, piece, text);
         length += text;
         if (ends) {
-            good = take_line(name, number++, length, made);
+            good = take_line(name, number++, length, code, made);
             std::fputc('\n', made);
             length = 0;
         }
     }
     open_end = good && length > 0;
     if (open_end) {
-        good = take_line(name, number, length, made);
+        good = take_line(name, number, length, code, made);
     }
     if (good && reader.ctrl_z_met) {
         good = refuse(name, number, text::MAKE_CTRL_Z);
@@ -312,18 +548,24 @@ ends_open(const SourceFile& file)
     return open;
 }
 
-// Runs the template in `made` against the files that exist: each segment's
-// output compared with its file.
+// Runs the template in `made` for the base path `base` in a VERIFY run:
+// each segment's output compared with its file, or searched for the old
+// base path's forms (verify_as_proof). Gives false when it cannot be read.
 bool
-compare_with_files(std::FILE* made)
+run_made_template(std::FILE* made, const char* base)
 {
     // What the stream holds goes to the file, and the reader starts at the
     // beginning, where the stream stands.
     const bool flushed = std::fflush(made) == 0;
     std::rewind(made);
     run_mode = RunMode::VERIFY;
+    markers_asked = false;
+    directive_count = 0;
+    line_number = 1;
+    std::strcpy(base_path, base);
     std::memcpy(replacement_text, base_path, std::strlen(base_path) + 1);
     build_output_names();
+    build_derived_names();
     forget_begun_files();
     if (!flushed || !platform::open_text_input_scratch(template_file, made)) {
         console_print(text::MAKE_NO_SCRATCH);
@@ -334,6 +576,16 @@ compare_with_files(std::FILE* made)
         end_segment();
     }
     platform::close_text_input(template_file);
+    return true;
+}
+
+// Runs the template in `made` against the files that exist.
+bool
+compare_with_files(std::FILE* made, const char* base)
+{
+    if (!run_made_template(made, base)) {
+        return false;
+    }
     const char* differing = nullptr;
     std::uint64_t number = 0;
     if (verify_difference(differing, number)) {
@@ -341,6 +593,51 @@ compare_with_files(std::FILE* made)
         return false;
     }
     return true;
+}
+
+// Runs the template in `made` for two other base paths, one with a folder
+// and a hyphen and one plain, and warns of every line of the program's
+// files that still holds a form of the old base path `base` there (in any
+// letter case): what the next program would keep of this one. Two names
+// are tried for each, so that neither holds the old forms itself.
+void
+prove_general(std::FILE* made, const char* base)
+{
+    static char old_base[ARGUMENT_LIMIT + 1];
+    static char old_forms[4][ARGUMENT_LIMIT + 2];
+    static const char* form_list[4];
+    std::strcpy(old_base, base);
+    for (std::size_t i = 0; i < form_count; ++i) {
+        std::strcpy(old_forms[i], forms[i].text);
+        form_list[i] = old_forms[i];
+    }
+    const std::size_t count = form_count;
+    verify_as_proof(old_base, form_list, count);
+    const char* const trials[][2] = {{"proof-dir/other-name", "othername"},
+                                     {"zq-dir/zq-tool", "zqplain"}};
+    for (const auto& trial : trials) {
+        const auto holds_old = [&](const char* name) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t length = std::strlen(old_forms[i]);
+                for (const char* at = name; *at != '\0'; ++at) {
+                    if ((at == name || !joins_name(at[-1])) &&
+                        strncasecmp_ascii(at, old_forms[i], length) && !joins_name(at[length])) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        if (holds_old(trial[0]) || holds_old(trial[1])) {
+            continue;
+        }
+        for (const char* other : trial) {
+            run_made_template(made, other);
+        }
+        break;
+    }
+    verify_as_proof(old_base, form_list, 0);
+    std::strcpy(base_path, old_base);
 }
 
 // Writes the template in `made` to `writer` through the text-mode
@@ -431,8 +728,16 @@ make_skeleton_run(int count, char** operands)
         console_print(text::MAKE_NO_SCRATCH);
         return 1;
     }
+    // The names derived from the base path, which the made template asks
+    // for; the year stays as the program has it.
+    std::memcpy(replacement_text, base_path, std::strlen(base_path) + 1);
+    build_derived_names();
+    find_forms();
     std::fprintf(
-        made, "A skeleton made by tarvold --make-skeleton: %s stands for the base path\n", marker);
+        made, "A skeleton made by tarvold --make-skeleton from the program %s\n", base_path);
+    std::fprintf(made,
+                 "%s %%%%BASE %%%%IDENT %%%%MACRO %%%%YEAR: the names derived from the base path\n",
+                 MARKERS_LINE);
     // A file whose last line has no line end goes last, where the template
     // may end without an $END.
     std::stable_partition(program.files, program.files + program.count, [](const SourceFile& file) {
@@ -448,7 +753,19 @@ make_skeleton_run(int count, char** operands)
         }
     }
     std::fflush(made);
-    const int status = good && compare_with_files(made) ? write_template(made, count, operands) : 1;
+    static char typed[ARGUMENT_LIMIT + 1];
+    std::strcpy(typed, base_path);
+    if (!good || !compare_with_files(made, typed)) {
+        std::fclose(made);
+        return 1;
+    }
+    // The warnings of the proof go to the console where the template goes
+    // to a file; where it goes to the console itself, it stands alone.
+    if (count >= 2) {
+        print_skipped();
+        prove_general(made, typed);
+    }
+    const int status = write_template(made, count, operands);
     std::fclose(made);
     return status;
 }

@@ -107,6 +107,16 @@ inline constexpr char MAKE_OPEN_END[] =
     "its last line has no line end, which only the template's last file may lack";
 inline constexpr char MAKE_NOT_SAME[] = "the template made does not give this line back (a marker "
                                         "cut at the edge of a 255-character piece)";
+inline constexpr char MAKE_LEFT_OVER[] =
+    "%s%s:%llu: warning: the line still holds %s, which no marker stands for: another "
+    "program keeps it\n";
+inline constexpr char MAKE_SKIPPED[] = "Skipped: %s: %s\n";
+inline constexpr char MAKE_SKIP_LOWER_CASE[] =
+    "its extension is not in capitals, and a run names its files so (%s.%s)";
+inline constexpr char MAKE_SKIP_EXTENSION[] =
+    "its extension is more than three letters or digits, which no directive names";
+inline constexpr char MAKE_SKIP_OTHER_NAME[] =
+    "it is not named %s and an extension: a template makes only the files of its base path";
 inline constexpr char MAKE_NO_FILES[] =
     "Error: no file of %s was found: none of .C, .H, .RC, .DEF, the make file, or another "
     "extension of one to three letters or digits\n";

@@ -1,8 +1,13 @@
 #include "run_state/verify.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "platform/console.hpp"
 #include "platform/text_reader.hpp"
+#include "run_state/messages.hpp"
 #include "run_state/run_state.hpp"
 
 namespace tarvold {
@@ -22,6 +27,89 @@ struct Verify {
 };
 
 Verify verify;
+
+// A proof in place of the comparison: the old base path's forms, the
+// output's extension and line, and the lines told of already.
+struct Proof {
+    bool on = false;
+    const char* old_base = "";
+    const char* const* forms = nullptr;
+    std::size_t count = 0;
+    char extension[8] = "";
+    std::uint64_t line = 1;
+    std::uint64_t told_line = 0;    // the output's line told of last, or 0
+    std::vector<std::string> told;  // "EXTENSION:LINE" of every line told of
+};
+
+Proof proof;
+
+bool
+joins_name(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= '0' && byte <= '9') || byte >= 0x80;
+}
+
+char
+lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The form of `proof` that `text` (`length` bytes) holds as a name, or
+// nullptr.
+const char*
+form_held(const char* text, std::size_t length)
+{
+    for (std::size_t f = 0; f < proof.count; ++f) {
+        const char* form = proof.forms[f];
+        const std::size_t form_length = std::strlen(form);
+        for (std::size_t at = 0; form_length != 0 && at + form_length <= length; ++at) {
+            if ((at > 0 && joins_name(text[at - 1])) ||
+                (at + form_length < length && joins_name(text[at + form_length]))) {
+                continue;
+            }
+            std::size_t i = 0;
+            while (i < form_length && lower(text[at + i]) == lower(form[i])) {
+                ++i;
+            }
+            if (i == form_length) {
+                return form;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void
+prove_line(const char* text, std::size_t length)
+{
+    for (const char* at = text; at < text + length;) {
+        const char* end = static_cast<const char*>(
+            std::memchr(at, '\n', static_cast<std::size_t>(text + length - at)));
+        const char* stop = end != nullptr ? end : text + length;
+        const char* form = form_held(at, static_cast<std::size_t>(stop - at));
+        if (form != nullptr && proof.told_line != proof.line) {
+            proof.told_line = proof.line;
+            const std::string place =
+                std::string(proof.extension) + ":" + std::to_string(proof.line);
+            if (std::find(proof.told.begin(), proof.told.end(), place) == proof.told.end()) {
+                proof.told.push_back(place);
+                platform::console_print(text::MAKE_LEFT_OVER,
+                                        proof.old_base,
+                                        proof.extension,
+                                        static_cast<unsigned long long>(proof.line),
+                                        form);
+            }
+        }
+        if (end == nullptr) {
+            break;
+        }
+        ++proof.line;
+        at = end + 1;
+    }
+}
 
 // The next byte the existing file holds, or -1 at its end.
 int
@@ -52,6 +140,16 @@ note_difference()
 void
 verify_open(const char* file_name)
 {
+    if (proof.on) {
+        const std::size_t base = std::strlen(replacement_text);
+        const std::size_t length = std::strlen(file_name);
+        std::strncpy(proof.extension,
+                     file_name + (length >= base ? base : length),
+                     sizeof proof.extension - 1);
+        proof.line = 1;
+        proof.told_line = 0;
+        return;
+    }
     if (verify.differs) {
         return;
     }
@@ -66,6 +164,10 @@ verify_open(const char* file_name)
 void
 verify_line(const char* text, std::size_t length)
 {
+    if (proof.on) {
+        prove_line(text, length);
+        return;
+    }
     for (std::size_t i = 0; i < length && !verify.differs; ++i) {
         if (next_expected_byte() != static_cast<unsigned char>(text[i])) {
             note_difference();
@@ -78,6 +180,9 @@ verify_line(const char* text, std::size_t length)
 void
 verify_close(bool was_open)
 {
+    if (proof.on) {
+        return;
+    }
     if (was_open && !verify.differs && next_expected_byte() != -1) {
         // The file holds more than the run would write.
         note_difference();
@@ -91,6 +196,24 @@ verify_difference(const char*& file_name, std::uint64_t& line)
     file_name = verify.file_name;
     line = verify.difference_line;
     return verify.differs;
+}
+
+void
+verify_as_proof(const char* old_base, const char* const* forms, std::size_t count)
+{
+    proof.on = count != 0;
+    proof.old_base = old_base;
+    proof.forms = forms;
+    proof.count = count;
+    if (!proof.on) {
+        proof.told.clear();
+    }
+}
+
+std::size_t
+proof_warnings()
+{
+    return proof.told.size();
 }
 
 }  // namespace tarvold

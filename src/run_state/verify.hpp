@@ -21,4 +21,16 @@ void verify_close(bool was_open);
 // that exists: its name and line (from 1), or false when it met none.
 bool verify_difference(const char*& file_name, std::uint64_t& line);
 
+// Makes the VERIFY runs that follow proofs, not comparisons: each line
+// that the run, for another base path, would write is searched for the
+// `count` texts of `forms` (the old base path's forms) where one stands as
+// a name (no letter or digit on either side), letter case ignored. Each
+// line that holds one is told once, as a warning naming the program's own
+// file: `old_base` and the output's extension. With `count` 0, the runs
+// compare again.
+void verify_as_proof(const char* old_base, const char* const* forms, std::size_t count);
+
+// How many lines the proofs told of.
+std::size_t proof_warnings();
+
 }  // namespace tarvold

@@ -145,6 +145,12 @@ build_derived_names()
     return longest;
 }
 
+const char*
+derived_text(std::size_t index)
+{
+    return index < DERIVED_MARKER_COUNT ? derived_texts[index] : "";
+}
+
 std::size_t
 derived_marker_at(const char* text)
 {

@@ -49,6 +49,10 @@ bool check_source_date();
 // any marker stands for, for the size of output_line.
 std::size_t build_derived_names();
 
+// The text that derived_markers[index] stands for, as build_derived_names
+// filled it last.
+const char* derived_text(std::size_t index);
+
 // Builds `output` from `source` with every marker, %%APP and the derived
 // ones, replaced, leftmost first, never overlapping, the replacements never
 // searched again. Gives the length of the text built.

@@ -7,7 +7,8 @@
 #     DEF names, and an import library that C++ links with), Unicode (W)
 #     imports only, the manifest among the resources, the DEF's stack
 #     reserve, large address awareness for i686, no debug sections;
-#   - edits each source file (a comment at its end) and builds again, for
+#   - edits each source file that the make file names (a comment at its
+#     end) and builds again, for
 #     each target: the program is made anew each time, and the make file is
 #     never remade;
 #   - switches CROSS= and DEBUG=1 without a clean: each build in a folder of
@@ -130,6 +131,9 @@ program=sub/build/x86_64-release/myapp.EXE
 for cross in x86_64-w64-mingw32- i686-w64-mingw32-; do
     out=sub/build/${cross%%-*}-release
     for source in sub/myapp.*; do
+        # Only what the make file builds from: notes and settings are no
+        # sources (the .TXT, an .INI a program keeps beside it).
+        grep -q "myapp\.${source##*.}\b" sub/myapp || continue
         case $source in
             *.TXT) continue ;;
             *.RC | *.HRC) comment='// edited' ;;

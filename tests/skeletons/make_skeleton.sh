@@ -83,7 +83,7 @@ for seed in $(seq 1 25); do
     }'
     # A line that reads as a directive or holds the marker is refused, as
     # the table below shows; such a random program is left out.
-    if grep -qiE '\$BEGIN |\$END|%%APP' "$scratch/program"/* 2> /dev/null; then
+    if grep -qiE '\$BEGIN |\$END|%%(APP|BASE|IDENT|MACRO|YEAR)' "$scratch/program"/* 2> /dev/null; then
         continue
     fi
     round_trip "$scratch/program" prog
@@ -105,7 +105,7 @@ refused() {
         fail "app.C holding '$bytes': $(cat "$scratch/console"), expected $want"
     [ ! -e "$scratch/refused/out.DAT" ] || fail "a refused template was written"
 }
-long=$(printf 'x%.0s' $(seq 1 252))
+long=$(printf 'x%.0s' $(seq 1 251))
 refused 'int x;\r\n/* $END */\r\n' "Error: app.C:2: the line holds the directive text \$END, which a template takes as a directive"
 refused 'x\n$begin c\n' "Error: app.C:2: the line holds the directive text \$BEGIN C, which a template takes as a directive"
 refused 'char *m = "%%%%APP";\n' "Error: app.C:1: the line holds the marker %%APP itself, which a template replaces"
@@ -113,7 +113,7 @@ refused 'a\nb\0c\n' "Error: app.C:2: a NUL byte: this is no text; put binary dat
 refused 'a\x1ab\n' "Error: app.C:1: a Ctrl-Z, which would end the template"
 refused 'a\rb\n' "Error: app.C:1: a carriage return without a line feed, which no template gives back"
 refused 'a\x01b\n' "Error: app.C:1: the control byte 01: this is no text; put binary data, such as an icon, into the resource script as data"
-refused "${long}app\n" "Error: app.C:1: the template made does not give this line back (a marker cut at the edge of a 255-character piece)"
+refused "${long} app\n" "Error: app.C:1: the template made does not give this line back (a marker cut at the edge of a 255-character piece)"
 # A NUL is refused where it stands, before its line ends: a file of NULs
 # alone is not read to its end first.
 head -c 2000000 /dev/zero > "$scratch/nuls"

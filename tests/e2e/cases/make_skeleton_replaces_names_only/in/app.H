@@ -1,0 +1,2 @@
+#ifndef APP_H_INCLUDED
+#define APP_LIMIT 3
