@@ -155,13 +155,23 @@ check_edge(const char* text)
     joined[joined_length] = '\0';
     char upper[2 * EDGE + 1];
     upper_case_copy(upper, joined);
-    for (const char* at = std::strstr(joined, marker); at != nullptr;
-         at = std::strstr(at + 1, marker)) {
-        const auto start = static_cast<std::size_t>(at - joined);
-        if (start < before && start + MARKER_LENGTH > before) {
-            warn("the piece edge at column %llu cuts the marker %s: it is not replaced",
-                 column(0),
-                 marker);
+    // %%APP, and the derived markers in a template that asks for them.
+    const char* cut_markers[1 + DERIVED_MARKER_COUNT] = {marker};
+    std::size_t marker_count = 1;
+    for (std::size_t i = 0; markers_asked && i < DERIVED_MARKER_COUNT; ++i) {
+        cut_markers[marker_count++] = derived_markers[i].marker;
+    }
+    for (std::size_t m = 0; m < marker_count; ++m) {
+        const char* cut = cut_markers[m];
+        const std::size_t length = std::strlen(cut);
+        for (const char* at = std::strstr(joined, cut); at != nullptr;
+             at = std::strstr(at + 1, cut)) {
+            const auto start = static_cast<std::size_t>(at - joined);
+            if (start < before && start + length > before) {
+                warn("the piece edge at column %llu cuts the marker %s: it is not replaced",
+                     column(0),
+                     cut);
+            }
         }
     }
     for (const SegmentEntry& row : segment_table) {
@@ -208,18 +218,31 @@ check_directive(const char* line, const char* upper, int row)
 {
     const SegmentEntry& entry = segment_table[row];
     const char* at = std::strstr(upper, entry.directive);
+    bool told = false;
     for (const char* c = upper + text_start(line); c < at; ++c) {
         if (*c != ' ' && *c != '\t') {
             warn("text before the directive text %s: the whole line counts as the "
                  "directive and is not written",
                  entry.directive);
+            told = true;
             break;
         }
     }
-    if (row != SEG_USER && is_extension_character(at[std::strlen(entry.directive)])) {
+    const char* after = at + std::strlen(entry.directive);
+    if (row != SEG_USER && is_extension_character(*after)) {
         warn("letters or digits right after %s: the line counts as %s all the same",
              entry.directive,
              entry.directive);
+        told = true;
+    } else if (row != SEG_USER && std::strchr(" \t\r\n", *after) == nullptr && *after != '\0') {
+        // $BEGIN C++ writes the C file.
+        const std::size_t run = std::strcspn(after, " \t\r\n");
+        warn("%.*s right after %s: the line counts as %s all the same",
+             static_cast<int>(run),
+             line + (after - upper),
+             entry.directive,
+             entry.directive);
+        told = true;
     }
     for (int other = row + 1; other < SEGMENT_COUNT; ++other) {
         if (std::strstr(upper, segment_table[other].directive) != nullptr) {
@@ -227,17 +250,80 @@ check_directive(const char* line, const char* upper, int row)
                  entry.directive,
                  segment_table[other].directive,
                  entry.directive);
+            told = true;
             break;
         }
     }
     char extension[EXTENSION_WIDTH + 1];
     if (row == SEG_USER && take_user_extension(upper, extension)) {
+        const std::size_t length = std::strcspn(extension + 1, " ");
+        const char stop = after[length];
         check_user_extension(upper, extension);
+        told = told || length == 0 || (stop != '\0' && std::strchr(" \t\r\n", stop) == nullptr);
+        after += length;
+    } else if (row == SEG_USER) {
+        told = true;  // an illegal directive, told of by the line rules
+    }
+    // What follows the directive on its line goes into no file: a comment
+    // there is lost.
+    const char* rest = after + std::strspn(after, " \t");
+    if (!told && std::strchr("\r\n", *rest) == nullptr && *rest != '\0') {
+        warn("text after the directive %s at column %llu: the whole line is the directive, and "
+             "the text goes into no file",
+             entry.directive,
+             column(static_cast<std::size_t>(rest - upper)));
+    }
+}
+
+// Whether the piece `text` ends at `end` with no line end: a long line's
+// piece, whose last characters the next piece's edge check looks at.
+bool
+cut_at(const char* end)
+{
+    return *end == '\0';
+}
+
+// Whether the `length` characters at `at` are `word`, letter case ignored.
+bool
+same_letters_as(const char* at, const char* word, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i) {
+        const char a = at[i] >= 'a' && at[i] <= 'z' ? static_cast<char>(at[i] - 'a' + 'A') : at[i];
+        if (a != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A marker that letters or digits follow runs on into them: the run writes
+// what it stands for, then them (%%APPDATA, %%BASENAME).
+void
+check_runs_on(const char* at, std::size_t length, std::size_t start)
+{
+    const char* next = at + length;
+    std::size_t run = 0;
+    while (is_extension_character(next[run]) || (next[run] >= 'a' && next[run] <= 'z')) {
+        ++run;
+    }
+    if (run != 0 && !cut_at(next + run)) {
+        warn("%.*s at column %llu runs on into %.*s: the run writes what %.*s stands for, then "
+             "%.*s",
+             static_cast<int>(length + run),
+             at,
+             column(start),
+             static_cast<int>(run),
+             next,
+             static_cast<int>(length),
+             at,
+             static_cast<int>(run),
+             next);
     }
 }
 
 // The derived markers: replaced only in a template that asks for them, and
-// in one that does, a word like a marker that is none.
+// in one that does, a word like a marker that is none, one in other
+// letters, or one that runs on into a word.
 void
 check_derived_markers(const char* text)
 {
@@ -256,12 +342,38 @@ check_derived_markers(const char* text)
                  MARKERS_LINE);
             continue;
         }
+        if (derived != 0) {
+            check_runs_on(at, derived, start);
+            continue;
+        }
+        // %%APP in any letters is the line rules' (check_text_line).
+        if (same_letters_as(at, marker, MARKER_LENGTH)) {
+            continue;
+        }
+        // A derived marker in other letters (%%base, %%Ident) is none.
+        bool other_letters = false;
+        for (const DerivedMarker& marked : derived_markers) {
+            const std::size_t length = std::strlen(marked.marker);
+            if (same_letters_as(at, marked.marker, length)) {
+                warn("%.*s at column %llu is no marker (the marker is %s, in capitals): it is "
+                     "written as it stands",
+                     static_cast<int>(length),
+                     at,
+                     column(start),
+                     marked.marker);
+                other_letters = true;
+                break;
+            }
+        }
         std::size_t word = 2;
         while (at[word] >= 'A' && at[word] <= 'Z') {
             ++word;
         }
-        if (markers_asked && word > 2 && derived == 0 &&
-            std::strncmp(at, marker, MARKER_LENGTH) != 0) {
+        // A word that the piece's end cuts is the edge check's.
+        if (other_letters || cut_at(at + word)) {
+            continue;
+        }
+        if (markers_asked && word > 2 && std::strncmp(at, marker, MARKER_LENGTH) != 0) {
             warn("%.*s at column %llu is no marker (the markers are %s, %s, %s, %s and %s): it "
                  "is written as it stands",
                  static_cast<int>(word),
@@ -303,6 +415,8 @@ check_text_line(const char* text, const char* upper, bool open)
                  text + start,
                  column(start),
                  marker);
+        } else {
+            check_runs_on(text + start, MARKER_LENGTH, start);
         }
     }
     check_derived_markers(text);
