@@ -12,7 +12,9 @@
 #     each target: the program is made anew each time, and the make file is
 #     never remade;
 #   - switches CROSS= and DEBUG=1 without a clean: each build in a folder of
-#     its own, the others kept; builds with -j8 from clean, for each target;
+#     its own, the others kept; only DEBUG=1 on the command line makes a
+#     debug build, with -g -O0 and no -O2; two programs in one folder clean
+#     apart; builds with -j8 from clean, for each target;
 #   - builds from the files' own folder for the base paths sub/myapp,
 #     work\myapp, my-app and café, for each target;
 #   - compiles every C and C++ source with clang for both targets, when
@@ -161,8 +163,30 @@ x86_64-w64-mingw32-objdump -h "$debug_program" | grep -q '\.debug' || fail "DEBU
 [ -f "$(echo "$program" | sed 's/x86_64/i686/')" ] || fail "the 32-bit build is gone"
 echo "DEBUG=1 built beside the release builds"
 
+# DEBUG: only DEBUG=1 on the command line makes a debug build, with -g -O0
+# and no -O2; DEBUG=0 and a DEBUG of the environment make the release one.
+rm -rf sub/build/x86_64-debug
+build -f sub/myapp DEBUG=0
+DEBUG=1 build -f sub/myapp
+[ ! -e sub/build/x86_64-debug ] || fail "DEBUG=0 or a DEBUG of the environment made a debug build"
+flags=$(make -n -B -f sub/myapp DEBUG=1 | grep -- ' -c ' | head -n 1)
+case $flags in
+    *' -g -O0'*) ;;
+    *) fail "DEBUG=1 compiles without -g -O0: $flags" ;;
+esac
+case $flags in *-O2*) fail "DEBUG=1 compiles with -O2: $flags" ;; esac
+echo "DEBUG=1 alone makes the debug build, with -g -O0 only"
+
+# Two programs in one folder: each one's clean removes its own files alone.
+generate sub/other
+build -f sub/other
 make -f sub/myapp clean > /dev/null
+[ -z "$(ls sub/build/*/myapp* 2>/dev/null)" ] || fail "clean left myapp's files: $(ls sub/build/*/myapp*)"
+ls sub/build/x86_64-release/other*.EXE > /dev/null 2>&1 || fail "myapp's clean removed other's program"
+make -f sub/other clean > /dev/null
+rm -f sub/other sub/other.*
 [ ! -e sub/build ] || fail "clean left sub/build"
+echo "two programs in one folder clean apart"
 for cross in x86_64-w64-mingw32- i686-w64-mingw32-; do
     build -f sub/myapp -j8 CROSS="$cross"
     [ -f "$(echo "$program" | sed "s/x86_64/${cross%%-*}/")" ] || fail "make -j8 CROSS=$cross made no program"
