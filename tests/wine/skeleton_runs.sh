@@ -8,7 +8,8 @@
 #   dialog   the dialog comes up; Escape ends it with status 1, Enter with 0;
 #            started minimised (start /min), it is minimised
 #   dll      the host program ends with status 0, started from another
-#            folder that holds a file of the DLL's name
+#            folder that holds a file of the DLL's name; a C++ program linked
+#            with the DLL as its notes say runs, status 0
 #   console  NAME.EXE alpha bêta prints both arguments back in UTF-8, and
 #            NAME.EXE - the UTF-8 lines of a pipe, each with CR LF
 # Then, with the system's colours of a high-contrast theme (white on black),
@@ -54,6 +55,15 @@ generate dialog myapp
 generate dll myapp
 generate console myapp
 x86_64-w64-mingw32-gcc -municode -Wall -Wextra -O2 -o window_probe.exe "$here/window_probe.c"
+# A C++ program that uses the DLL through its header, linked as the dll's
+# notes say, for both targets: it must start where no MinGW-w64 DLL is.
+printf '#include "myapp.H"\nint main() { return AddNumbers(2, 3) == 5 && LibraryVersion() != 0 ? 0 : 1; }\n' \
+    > dll-myapp/user.cpp
+for cross in x86_64-w64-mingw32- i686-w64-mingw32-; do
+    out=dll-myapp/build/${cross%%-*}-release
+    "${cross}g++" -Wall -Wextra dll-myapp/user.cpp -L"$out" -lmyapp -static-libgcc -static-libstdc++ \
+        -o "$out/user.exe" || { echo "FAIL: the C++ user of the dll did not link for $cross"; exit 1; }
+done
 
 cat > session.sh <<'SESSION'
 set -eu
@@ -174,6 +184,8 @@ for machine in x86_64 i686; do
     echo 'not a DLL' > elsewhere/myapp.DLL
     (cd elsewhere && wine "../dll-myapp/$build/myapp-host.EXE") || fail "the dll host ended with status $?"
     echo "the dll host, started from another folder, ended with status 0"
+    (cd "dll-myapp/$build" && wine user.exe) || fail "the C++ user of the dll ended with status $?"
+    echo "a C++ program linked as the dll's notes say ran with the DLL, status 0"
 
     console=console-myapp/$build/myapp.EXE
     wine "$console" alpha bêta > printed || fail "the console program failed"
