@@ -10,6 +10,8 @@
 #   dll      the host program ends with status 0, started from another
 #            folder that holds a file of the DLL's name; a C++ program linked
 #            with the DLL as its notes say runs, status 0
+#   made     a skeleton made from an edited gui program, started as my-tool
+#            and café: each window comes up titled so, Ctrl+Q ends it
 #   console  NAME.EXE alpha bêta prints both arguments back in UTF-8, and
 #            NAME.EXE - the UTF-8 lines of a pipe, each with CR LF
 # Then, with the system's colours of a high-contrast theme (white on black),
@@ -54,6 +56,19 @@ generate cpp myapp
 generate dialog myapp
 generate dll myapp
 generate console myapp
+# A skeleton made from an edited gui program (a function named after it, a
+# second file myapp.INI), started again as my-tool and café.
+mkdir made-from && (cd made-from && "$tarvold" myapp "$samples/gui/TARVOLD.DAT" > /dev/null &&
+    printf '\nint myapp_paint(void)\n{\n    return 0;\n}\n' >> myapp.C &&
+    printf '[myapp]\r\n' > myapp.INI &&
+    "$tarvold" --make-skeleton myapp ../made.DAT > /dev/null) ||
+    { echo "FAIL: no skeleton could be made from the gui program"; exit 1; }
+for name in my-tool café; do
+    mkdir "made-$name"
+    (cd "made-$name" && "$tarvold" "$name" ../made.DAT > console && make -f "$name" > build.log 2>&1 &&
+        make -f "$name" CROSS=i686-w64-mingw32- >> build.log 2>&1) ||
+        { cat "made-$name/build.log"; echo "FAIL: the made skeleton as $name did not build"; exit 1; }
+done
 x86_64-w64-mingw32-gcc -municode -Wall -Wextra -O2 -o window_probe.exe "$here/window_probe.c"
 # A C++ program that uses the DLL through its header, linked as the dll's
 # notes say, for both targets: it must start where no MinGW-w64 DLL is.
@@ -154,6 +169,12 @@ for machine in x86_64 i686; do
     echo "the window of café.EXE is titled café"
     send_until ctrl+q ended
     expect_status 0 "gui as café"
+
+    for name in my-tool café; do
+        start "made-$name/$build/$name.EXE" "$name"
+        send_until ctrl+q ended
+        expect_status 0 "the skeleton made from a gui program, as $name"
+    done
 
     start cpp-myapp/$build/myapp.EXE myapp
     [ "$machine" = x86_64 ] && import -window "$window" "$out_dir/cpp.png"
