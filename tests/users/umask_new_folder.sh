@@ -18,6 +18,11 @@ chmod 777 "$work"
 cd "$work"
 printf 'x\r\n$BEGIN C\r\nc\r\n$END\r\n' > T
 chmod 644 T
+# The program where the user may run it: its own folder may be closed to
+# others (a scratch folder of root's, as the source archive's check has).
+cp "$tarvold" ./tarvold
+chmod 755 ./tarvold
+tarvold=$work/tarvold
 for run in dry real; do
     option=""
     [ "$run" = dry ] && option=--dry-run
