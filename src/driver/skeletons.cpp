@@ -313,6 +313,20 @@ find_skeleton(const char* name, char (&path)[ARGUMENT_LIMIT + 1])
 
 namespace {
 
+// The field width, in bytes, that pads `name` to 8 characters as a terminal
+// shows UTF-8 text: each byte that continues a character adds one.
+int
+name_width(const char* name)
+{
+    int width = 8;
+    for (const char* at = name; *at != '\0'; ++at) {
+        if ((static_cast<unsigned char>(*at) & 0xC0) == 0x80) {
+            ++width;
+        }
+    }
+    return width;
+}
+
 // What hides a skeleton: a folder searched earlier that has the name too,
 // or, in its own folder, the same name in other letters that comes first.
 enum class Hidden { NO, BY_FOLDER_ABOVE, BY_OTHER_CASE };
@@ -400,14 +414,16 @@ list_skeletons(int count, char** names)
                 return;
             }
             char description[LINE_LIMIT + 1];
+            const int width = name_width(name);
             if (!read_description(path, description)) {
-                platform::console_print(text::LISTED_NOT_FILE, name, path);
+                platform::console_print(text::LISTED_NOT_FILE, width, name, path);
             } else if (hidden == Hidden::BY_FOLDER_ABOVE) {
-                platform::console_print(text::LISTED_HIDDEN, name, description, path, name);
+                platform::console_print(text::LISTED_HIDDEN, width, name, description, path, name);
             } else if (hidden == Hidden::BY_OTHER_CASE) {
-                platform::console_print(text::LISTED_HIDDEN_CASE, name, description, path, hider);
+                platform::console_print(
+                    text::LISTED_HIDDEN_CASE, width, name, description, path, hider);
             } else {
-                platform::console_print(text::LISTED, name, description, path);
+                platform::console_print(text::LISTED, width, name, description, path);
             }
         });
     if (shown == 0 && count == 0) {

@@ -6,7 +6,8 @@
 // DIAGNOSTICS tells each one's cause and the exit status it leads to.
 namespace tarvold::text {
 
-// The template data file.
+// The template data file. A skeleton's name is padded to 8 characters as a
+// terminal shows them (name_width gives the bytes for that).
 inline constexpr char TEMPLATE_FILE[] = "Template file: %s\n";
 inline constexpr char TEMPLATE_CANNOT_OPEN[] =
     "Error: couldn't open %s as the template data file!\n";
@@ -16,13 +17,13 @@ inline constexpr char TEMPLATE_NAME_TOO_LONG[] = "Error: Template filename too l
 inline constexpr char SKELETON_HINT[] = "Skeletons: %s; tarvold --list describes them\n";
 inline constexpr char NO_SKELETONS[] = "No skeletons were found; the folders searched:\n";
 inline constexpr char SEARCHED_FOLDER[] = "         %s\n";
-inline constexpr char LISTED[] = "%-8s %s\n         %s\n";
+inline constexpr char LISTED[] = "%-*s %s\n         %s\n";
 inline constexpr char LISTED_NOT_FILE[] =
-    "%-8s (skipped: its template is no regular file, and is not read)\n         %s (skipped)\n";
+    "%-*s (skipped: its template is no regular file, and is not read)\n         %s (skipped)\n";
 inline constexpr char LISTED_HIDDEN[] =
-    "%-8s %s\n         %s (hidden: a folder above has %s too)\n";
+    "%-*s %s\n         %s (hidden: a folder above has %s too)\n";
 inline constexpr char LISTED_HIDDEN_CASE[] =
-    "%-8s %s\n         %s (hidden: %s, the same name in other letters, is read)\n";
+    "%-*s %s\n         %s (hidden: %s, the same name in other letters, is read)\n";
 inline constexpr char NO_SUCH_SKELETON[] =
     "Error: no skeleton is named %s; tarvold --list lists them all\n";
 inline constexpr char NO_DIRECTIVES[] = "Warning: No directives found in the template file!\n";

@@ -176,6 +176,7 @@ done
     export XDG_DATA_HOME
     for n in $(seq 1 300); do own "$scratch/many" "s$n" "number $n"; done
     own "$scratch/many" Foo "the capital Foo"
+    own "$scratch/many" Ωμέγα "a name of five characters in ten bytes"
     own "$scratch/many" foo "the small foo"
     "$tarvold" --list | tr -d '\r' > "$scratch/list"
     [ "$(grep -c '^s[0-9]* *number' "$scratch/list")" -eq 300 ] ||
@@ -183,6 +184,9 @@ done
     grep -q "^ *$scratch/many/tarvold/foo/TARVOLD.DAT (hidden: Foo, the same name in other letters, is read)\$" "$scratch/list" ||
         fail "--list does not mark foo hidden by Foo: $(grep -A1 '^[Ff]oo' "$scratch/list")"
     grep -q "^ *$scratch/many/tarvold/Foo/TARVOLD.DAT\$" "$scratch/list" || fail "--list does not show Foo as read"
+    # Names padded to 8 characters as a terminal shows them, not to 8 bytes.
+    grep -qxF "Ωμέγα    a name of five characters in ten bytes" "$scratch/list" ||
+        fail "--list pads Ωμέγα by bytes: $(grep 'Ωμέγα ' "$scratch/list")"
     for typed in foo FOO Foo; do picks "$typed" "the capital Foo"; done
     "$tarvold" --list s7 FOO | tr -d '\r' > "$scratch/list"
     [ "$(grep -c '^[^ ]' "$scratch/list")" -eq 3 ] && grep -q '^s7 ' "$scratch/list" ||
