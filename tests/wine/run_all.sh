@@ -35,6 +35,15 @@ echo "Wine: $count run(s) of the suite tried again because Wine never started th
 [ "$count" -eq 0 ] || cat "$retries"
 [ "$suite" -eq 0 ] || exit "$suite"
 tests/wine/console_check.sh build/windows/tarvold.exe
+# The program of the build tree finds the source tree's skeletons, as the
+# Linux one does.
+tree=$(mktemp -d "${TMPDIR:-/tmp}/tarvold-tree-XXXXXX")
+(cd "$tree" && wine "$OLDPWD/build/windows/tarvold.exe" myapp gui > console 2>/dev/null) ||
+    { cat "$tree/console"; echo "FAIL: the build tree's tarvold.exe did not run on gui"; exit 1; }
+grep -q 'samples\\gui\\TARVOLD.DAT' "$tree/console" && [ -s "$tree/myapp.C" ] ||
+    { cat "$tree/console"; echo "FAIL: the build tree's tarvold.exe did not find the source tree's gui"; exit 1; }
+rm -rf "$tree"
+echo "the build tree's tarvold.exe finds the source tree's skeletons"
 wineserver -k
 wineserver -w 2>/dev/null || true
 
