@@ -103,6 +103,28 @@ else()
   endif()
 endif()
 
+# The skeletons for the package's description, from samples/ itself: each
+# name with the first line of its template, wrapped within the 80 columns
+# that a description line may take.
+list(LENGTH shipped_skeleton_dirs skeleton_count)
+set(skeleton_list "")
+foreach(skeleton_dir IN LISTS shipped_skeleton_dirs)
+  get_filename_component(skeleton ${skeleton_dir} NAME)
+  file(STRINGS ${skeleton_dir}/TARVOLD.DAT first_line LIMIT_COUNT 1)
+  string(REGEX REPLACE "[\r;]" "" first_line "${first_line}")
+  string(REPLACE " " ";" words "${skeleton}: ${first_line}")
+  set(wrapped " *")
+  foreach(word IN LISTS words)
+    string(LENGTH "${wrapped} ${word}" length)
+    if(length GREATER 76)
+      string(APPEND skeleton_list "${wrapped}\n")
+      set(wrapped "   ")
+    endif()
+    string(APPEND wrapped " ${word}")
+  endforeach()
+  string(APPEND skeleton_list "${wrapped}\n")
+endforeach()
+
 set(CPACK_PACKAGE_NAME tarvold)
 set(CPACK_PACKAGE_VENDOR "The TARVOLD project")
 set(CPACK_PACKAGE_CONTACT "${TARVOLD_MAINTAINER}")
@@ -118,11 +140,12 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "template's own extension, with every marker %%APP replaced by the base\n"
   "path.\n"
   ".\n"
-  "It comes with four skeletons of modern Win32 programs, each with a\n"
-  "manifest and a GNU make file for the MinGW-w64 cross compilers: a\n"
-  "Unicode window program, a dialog program, a DLL with a host program and\n"
-  "a console program. --check warns of a template's traps, --dry-run shows\n"
-  "what a run would do and --no-clobber keeps files that exist.")
+  "It comes with ${skeleton_count} skeletons of modern Win32 programs, each with a\n"
+  "manifest and a GNU make file for the MinGW-w64 cross compilers:\n"
+  "${skeleton_list}"
+  ".\n"
+  "--check warns of a template's traps, --dry-run shows what a run would do\n"
+  "and --no-clobber keeps files that exist.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -134,8 +157,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARVOLD_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The programs it starts are built with make and the MinGW-w64 C compilers.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "make, gcc-mingw-w64-x86-64, gcc-mingw-w64-i686")
+# The programs it starts are built with make and the MinGW-w64 C and C++
+# compilers, for 64-bit and 32-bit Windows (the cpp skeleton is C++).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "make, gcc-mingw-w64-x86-64, gcc-mingw-w64-i686, g++-mingw-w64-x86-64, g++-mingw-w64-i686")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
