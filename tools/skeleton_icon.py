@@ -99,15 +99,31 @@ def resource_text():
     return '\n'.join(out) + '\n'
 
 
+USAGE = """usage: tools/skeleton_icon.py [--check TEMPLATE]
+  (none)            write the icon's resource text to standard output
+  --check TEMPLATE  status 1 when TEMPLATE's icon is not this one, or it has none
+  -h, --help        show this help
+"""
+
+
 def main(argv):
-    text = resource_text()
+    if len(argv) == 2 and argv[1] in ('-h', '--help'):
+        sys.stdout.write(USAGE)
+        return 0
     if len(argv) == 3 and argv[1] == '--check':
         with open(argv[2], encoding='utf-8') as template:
-            if text not in template.read():
-                print('%s: its icon is not the one tools/skeleton_icon.py makes' % argv[2])
-                return 1
+            held = template.read()
+        if 'IDI_APP 14' not in held:
+            print('%s: it has no icon (no IDI_APP 14 group): nothing to check' % argv[2])
+            return 1
+        if resource_text() not in held:
+            print('%s: its icon is not the one tools/skeleton_icon.py makes' % argv[2])
+            return 1
         return 0
-    sys.stdout.write(text)
+    if len(argv) != 1:
+        sys.stderr.write(USAGE)
+        return 2
+    sys.stdout.write(resource_text())
     return 0
 
 
