@@ -57,17 +57,6 @@ char line[SOURCE_LINE_LIMIT + 2];
 // most seven.
 char replaced[SOURCE_LINE_LIMIT * 7 + 8];
 
-// Whether `c` joins a name: a letter, a digit, or a byte of a letter of
-// another script. An underscore or any punctuation ends a name, so that
-// myapp_paint is the name myapp followed by _paint.
-bool
-joins_name(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-           (byte >= '0' && byte <= '9') || byte >= 0x80;
-}
-
 bool
 is_extension(const char* text)
 {

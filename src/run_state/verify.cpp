@@ -43,14 +43,6 @@ struct Proof {
 
 Proof proof;
 
-bool
-joins_name(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-           (byte >= '0' && byte <= '9') || byte >= 0x80;
-}
-
 char
 lower(char c)
 {
@@ -136,6 +128,14 @@ note_difference()
 }
 
 }  // namespace
+
+bool
+joins_name(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= '0' && byte <= '9') || byte >= 0x80;
+}
 
 void
 verify_open(const char* file_name)

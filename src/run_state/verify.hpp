@@ -21,6 +21,11 @@ void verify_close(bool was_open);
 // that exists: its name and line (from 1), or false when it met none.
 bool verify_difference(const char*& file_name, std::uint64_t& line);
 
+// Whether `c` joins a name: a letter, a digit, or a byte of a letter of
+// another script. An underscore or any punctuation ends a name, so that
+// myapp_paint is the name myapp followed by _paint.
+bool joins_name(char c);
+
 // Makes the VERIFY runs that follow proofs, not comparisons: each line
 // that the run, for another base path, would write is searched for the
 // `count` texts of `forms` (the old base path's forms) where one stands as
