@@ -267,22 +267,6 @@ find_forms()
     });
 }
 
-// Whether the `length` bytes at `text` are `form`, letter case ignored.
-bool
-strncasecmp_ascii(const char* text, const char* form, std::size_t length)
-{
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto a =
-            static_cast<char>(text[i] >= 'A' && text[i] <= 'Z' ? text[i] - 'A' + 'a' : text[i]);
-        const auto b =
-            static_cast<char>(form[i] >= 'A' && form[i] <= 'Z' ? form[i] - 'A' + 'a' : form[i]);
-        if (a != b || a == '\0') {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Where C or C++ code stands in a file, from line to line: in code, in a
 // string or character literal, or in a comment. Only the code names things.
 struct CodeState {
@@ -610,7 +594,8 @@ prove_general(std::FILE* made, const char* base)
                 const std::size_t length = std::strlen(old_forms[i]);
                 for (const char* at = name; *at != '\0'; ++at) {
                     if ((at == name || !joins_name(at[-1])) &&
-                        strncasecmp_ascii(at, old_forms[i], length) && !joins_name(at[length])) {
+                        same_letters_any_case(at, old_forms[i], length) &&
+                        !joins_name(at[length])) {
                         return true;
                     }
                 }

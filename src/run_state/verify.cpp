@@ -43,12 +43,6 @@ struct Proof {
 
 Proof proof;
 
-char
-lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // The form of `proof` that `text` (`length` bytes) holds as a name, or
 // nullptr.
 const char*
@@ -62,11 +56,7 @@ form_held(const char* text, std::size_t length)
                 (at + form_length < length && joins_name(text[at + form_length]))) {
                 continue;
             }
-            std::size_t i = 0;
-            while (i < form_length && lower(text[at + i]) == lower(form[i])) {
-                ++i;
-            }
-            if (i == form_length) {
+            if (same_letters_any_case(text + at, form, form_length)) {
                 return form;
             }
         }
@@ -135,6 +125,20 @@ joins_name(char c)
     const auto byte = static_cast<unsigned char>(c);
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
            (byte >= '0' && byte <= '9') || byte >= 0x80;
+}
+
+bool
+same_letters_any_case(const char* text, const char* word, std::size_t length)
+{
+    const auto fold = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    for (std::size_t i = 0; i < length; ++i) {
+        if (word[i] == '\0' || fold(text[i]) != fold(word[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void

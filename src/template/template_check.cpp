@@ -6,6 +6,7 @@
 
 #include "platform/console.hpp"
 #include "run_state/run_state.hpp"
+#include "run_state/verify.hpp"
 #include "template/derived_markers.hpp"
 #include "template/directive.hpp"
 #include "template/line_output.hpp"
@@ -283,19 +284,6 @@ cut_at(const char* end)
     return *end == '\0';
 }
 
-// Whether the `length` characters at `at` are `word`, letter case ignored.
-bool
-same_letters_as(const char* at, const char* word, std::size_t length)
-{
-    for (std::size_t i = 0; i < length; ++i) {
-        const char a = at[i] >= 'a' && at[i] <= 'z' ? static_cast<char>(at[i] - 'a' + 'A') : at[i];
-        if (a != word[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A marker that letters or digits follow runs on into them: the run writes
 // what it stands for, then them (%%APPDATA, %%BASENAME).
 void
@@ -347,14 +335,14 @@ check_derived_markers(const char* text)
             continue;
         }
         // %%APP in any letters is the line rules' (check_text_line).
-        if (same_letters_as(at, marker, MARKER_LENGTH)) {
+        if (same_letters_any_case(at, marker, MARKER_LENGTH)) {
             continue;
         }
         // A derived marker in other letters (%%base, %%Ident) is none.
         bool other_letters = false;
         for (const DerivedMarker& marked : derived_markers) {
             const std::size_t length = std::strlen(marked.marker);
-            if (same_letters_as(at, marked.marker, length)) {
+            if (same_letters_any_case(at, marked.marker, length)) {
                 warn("%.*s at column %llu is no marker (the marker is %s, in capitals): it is "
                      "written as it stands",
                      static_cast<int>(length),
