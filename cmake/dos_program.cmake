@@ -5,9 +5,8 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
 
 add_executable(tarvold_dos
   ${tarvold_shared_sources}
-  src/driver/left_out_on_dos.cpp
   src/driver/main.cpp
-  src/platform/host_dos.cpp
+  src/platform/dos/host_dos.cpp
   src/platform/dos/c_library.cpp
   src/platform/dos/format.cpp
   src/platform/dos/start.cpp

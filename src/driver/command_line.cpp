@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "driver/options.hpp"
-#include "platform/windows_names.hpp"
+#include "names/windows_names.hpp"
 
 namespace tarvold {
 namespace {
@@ -100,13 +100,12 @@ read_command_line(int argc, char** argv, bool dos_switches)
     line.operand_count = kept - 1;
     line.dry_run = given[static_cast<int>(OptionKind::DRY_RUN)] != nullptr;
     line.no_clobber = given[static_cast<int>(OptionKind::NO_CLOBBER)] != nullptr;
-    if (given[static_cast<int>(OptionKind::HELP)] != nullptr) {
-        line.action = Action::HELP;
-        return line;
-    }
-    if (given[static_cast<int>(OptionKind::VERSION)] != nullptr) {
-        line.action = Action::VERSION;
-        return line;
+    // The actions that win wherever they stand, in the table's order.
+    for (const OptionSpec& option : options()) {
+        if (option.goes == Goes::FIRST && given[static_cast<int>(option.kind)] != nullptr) {
+            line.action = option.action;
+            return line;
+        }
     }
     if (unknown != nullptr) {
         return refuse(line, Refusal::UNKNOWN_OPTION, unknown);
@@ -117,12 +116,12 @@ read_command_line(int argc, char** argv, bool dos_switches)
     const char* run_option = nullptr;
     int run_at = 0;
     Action asked = Action::RUN;
-    for (const OptionSpec& option : option_table) {
+    for (const OptionSpec& option : options()) {
         const int kind = static_cast<int>(option.kind);
-        if (given[kind] == nullptr) {
+        if (given[kind] == nullptr || option.goes == Goes::FIRST) {
             continue;
         }
-        if (option.with_run) {
+        if (option.goes == Goes::WITH_RUN) {
             if (run_option == nullptr || position[kind] < run_at) {
                 run_option = given[kind];
                 run_at = position[kind];
@@ -130,9 +129,7 @@ read_command_line(int argc, char** argv, bool dos_switches)
         } else if (action == nullptr) {
             action = given[kind];
             action_at = position[kind];
-            asked = option.kind == OptionKind::LIST    ? Action::LIST
-                    : option.kind == OptionKind::CHECK ? Action::CHECK
-                                                       : Action::MAKE_SKELETON;
+            asked = option.action;
         } else {
             // Two actions: named in the order typed.
             const bool later = position[kind] > action_at;

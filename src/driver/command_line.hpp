@@ -1,5 +1,7 @@
 #pragma once
 
+#include "driver/options.hpp"
+
 namespace tarvold {
 
 // Why a command line is refused.
@@ -10,21 +12,10 @@ enum class Refusal {
     CONFLICT,         // two options that do not go together
 };
 
-// What the command line asks for.
-enum class Action {
-    RUN,            // a run: base path and template name in the operands
-    USAGE,          // no operand and no option: the usage screen of a run without options
-    HELP,           // -h, --help, -? or /?: the usage screen and the options
-    VERSION,        // --version
-    LIST,           // --list
-    CHECK,          // --check [TEMPLATE]...
-    MAKE_SKELETON,  // --make-skeleton BASE [TEMPLATE]
-    REFUSED,        // an unknown option, or options that do not go together
-};
-
 // The command line read. Options stand anywhere, as GNU tools take them:
 // every argument that begins with '-' (but '-' alone), and "/?", is an
-// option, up to "--", which ends them and is no operand. --help wins
+// option, up to "--", which ends them and is no operand. How each goes
+// with the others is its row's in the table of options: --help wins
 // wherever it stands, then --version; the other actions go alone.
 struct CommandLine {
     Action action = Action::RUN;

@@ -36,6 +36,46 @@ print_usage()
     console_print("       Use %s to mark fields to be replaced with basefn.\n", marker);
 }
 
+namespace {
+
+// What a build without the skeletons leaves out, from the table: the DOS
+// program holds code, data and stack in one 64 KB segment.
+void
+print_left_out()
+{
+    const char* left_out[OPTION_COUNT];
+    std::size_t count = 0;
+    for (const OptionSpec& option : options()) {
+        if (!built_here(option)) {
+            left_out[count++] = option.spellings[0];
+        }
+    }
+    // Words of a line that ends before the 64th column.
+    constexpr std::size_t WIDTH = 64;
+    std::size_t column = std::strlen("This DOS build leaves out the skeletons");
+    console_print("\nThis DOS build leaves out the skeletons");
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool last = i + 1 == count;
+        const char* separator = i > 0 && last ? " and " : ", ";
+        const char* tail = last ? "." : "";
+        const std::size_t separator_length = std::strlen(separator);
+        const std::size_t length = std::strlen(left_out[i]) + std::strlen(tail);
+        if (column + separator_length + length > WIDTH) {
+            // The line breaks where the separator's blank would stand.
+            console_print("%.*s\n", static_cast<int>(separator_length - 1), separator);
+            column = 0;
+        } else {
+            console_print("%s", separator);
+            column += separator_length;
+        }
+        console_print("%s%s", left_out[i], tail);
+        column += length;
+    }
+    console_print("\n");
+}
+
+}  // namespace
+
 void
 print_options()
 {
@@ -48,8 +88,8 @@ print_options()
         if (with_run) {
             console_print("These go with a run, and with each other:\n");
         }
-        for (const OptionSpec& option : option_table) {
-            if (option.with_run != with_run) {
+        for (const OptionSpec& option : options()) {
+            if (!built_here(option) || (option.goes == Goes::WITH_RUN) != with_run) {
                 continue;
             }
             char spellings[64] = "";
@@ -68,13 +108,11 @@ print_options()
             }
         }
     }
-#if defined(TARVOLD_DOS)
-    // The DOS program holds code, data and stack in one 64 KB segment.
-    console_print("\nThis DOS build leaves out the skeletons, --list, --check,\n"
-                  "--make-skeleton and --dry-run.\n");
-#else
-    console_print("\ntemplatefn may name a skeleton of --list, such as gui.\n");
-#endif
+    if (SKELETONS_BUILT) {
+        console_print("\ntemplatefn may name a skeleton of --list, such as gui.\n");
+    } else {
+        print_left_out();
+    }
 }
 
 void

@@ -4,30 +4,118 @@
 
 namespace tarvold {
 
+// What the command line asks for.
+enum class Action {
+    RUN,            // a run: base path and template name in the operands
+    USAGE,          // no operand and no option: the usage screen of a run without options
+    HELP,           // -h, --help, -? or /?: the usage screen and the options
+    VERSION,        // --version
+    LIST,           // --list
+    CHECK,          // --check [TEMPLATE]...
+    MAKE_SKELETON,  // --make-skeleton BASE [TEMPLATE]
+    REFUSED,        // an unknown option, or options that do not go together
+};
+
 // What an option asks for.
 enum class OptionKind { HELP, VERSION, LIST, CHECK, MAKE_SKELETON, DRY_RUN, NO_CLOBBER };
 
-// One option: how it is spelt, what it takes, whether it goes with a run
-// (and with the other options of a run) or alone, and its line of --help.
-// The parser, --help and, through --help, the bash completion read this
-// table and nothing else; a test holds the man page and the README to it.
+// How an option goes with the others.
+enum class Goes {
+    FIRST,     // an action that wins wherever it stands, the first row first
+    ALONE,     // an action that goes with no other
+    WITH_RUN,  // goes with a run, and with the other options of a run
+};
+
+// One option: how it is spelt, what it takes, how it goes with the others,
+// what it asks for, whether the banner comes before its answer, whether the
+// DOS build has it, and its line of --help. The parser, --help (and through
+// it the bash completion and the docs tests) and the DOS build read this
+// table and nothing else.
 struct OptionSpec {
     OptionKind kind;
     const char* spellings[4];  // as --help shows them; unused places are nullptr
     const char* operands;      // what follows it, as --help shows it, or ""
-    bool with_run;             // goes with a run; otherwise an action that goes alone
-    const char* help;          // what it does, for --help
+    Goes goes;
+    Action action;     // what it asks for; Action::RUN for the options of a run
+    bool banner;       // the banner is printed before its answer (a run prints it)
+    bool on_dos;       // the DOS build has it: the others need more than its 64 KB
+    const char* help;  // what it does, for --help
 };
 
-// The DOS build leaves out the four that need more than its 64 KB.
-#if defined(TARVOLD_DOS)
-constexpr std::size_t OPTION_COUNT = 3;
-#else
 constexpr std::size_t OPTION_COUNT = 7;
-#endif
-extern const OptionSpec option_table[OPTION_COUNT];
 
-// The option spelt exactly `argument`, or nullptr.
+// The table, for what is decided as the program is compiled; the program
+// reads it through options() alone, so that one copy of it is linked (the
+// DOS link keeps no table of pointers that several objects share as one).
+// clang-format off
+constexpr OptionSpec option_table[OPTION_COUNT] = {
+    {OptionKind::HELP, {"-h", "--help", "-?", "/?"}, "", Goes::FIRST, Action::HELP, true, true,
+     "show this screen"},
+    {OptionKind::VERSION, {"--version"}, "", Goes::FIRST, Action::VERSION, false, true,
+     "show the version and the licence"},
+    {OptionKind::LIST, {"--list"}, " [name]...", Goes::ALONE, Action::LIST, false, false,
+     "list the skeletons that the program finds, or those named"},
+    {OptionKind::CHECK, {"--check"}, " [templatefn]...", Goes::ALONE, Action::CHECK, false, false,
+     "warn of each template's traps; write nothing"},
+    {OptionKind::MAKE_SKELETON, {"--make-skeleton"}, " basefn [templatefn]", Goes::ALONE,
+     Action::MAKE_SKELETON, false, false,
+     "make a template from the files of the program basefn"},
+    {OptionKind::DRY_RUN, {"--dry-run"}, "", Goes::WITH_RUN, Action::RUN, true, false,
+     "say what the run would do; create, empty or write nothing"},
+    {OptionKind::NO_CLOBBER, {"--no-clobber"}, "", Goes::WITH_RUN, Action::RUN, true, true,
+     "keep every output file that exists; make the others"},
+};
+// clang-format on
+
+// Whether this build has `option`: the DOS build has only the rows that say so.
+constexpr bool
+built_here(const OptionSpec& option)
+{
+#if defined(TARVOLD_DOS)
+    return option.on_dos;
+#else
+    static_cast<void>(option);
+    return true;
+#endif
+}
+
+// Whether this build has the option of `kind`: what it needs is compiled
+// in only where it has.
+constexpr bool
+built_here(OptionKind kind)
+{
+    for (const OptionSpec& option : option_table) {
+        if (option.kind == kind) {
+            return built_here(option);
+        }
+    }
+    return false;
+}
+
+// The skeletons are found where --list lists them.
+constexpr bool SKELETONS_BUILT = built_here(OptionKind::LIST);
+
+// The rows of the table, in its order, for a range-for.
+struct OptionRows {
+    const OptionSpec* first;
+    const OptionSpec* last;
+    const OptionSpec*
+    begin() const
+    {
+        return first;
+    }
+    const OptionSpec*
+    end() const
+    {
+        return last;
+    }
+};
+OptionRows options();
+
+// The option of this build spelt exactly `argument`, or nullptr.
 const OptionSpec* find_option(const char* argument);
+
+// The row of `action`, or nullptr for the actions of no option.
+const OptionSpec* option_for(Action action);
 
 }  // namespace tarvold

@@ -2,25 +2,27 @@
 
 #include <cstring>
 
+#include "driver/check_templates.hpp"
 #include "driver/command_line.hpp"
 #include "driver/console_texts.hpp"
-#include "driver/make_skeleton.hpp"
-#include "driver/skeletons.hpp"
+#include "driver/options.hpp"
+#include "messages/messages.hpp"
+#include "modes/begun_files.hpp"
+#include "modes/modes.hpp"
+#include "modes/output_identities.hpp"
+#include "names/windows_name_check.hpp"
+#include "names/windows_names.hpp"
 #include "platform/console.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
-#include "platform/windows_names.hpp"
-#include "run_state/messages.hpp"
-#include "run_state/output_identities.hpp"
 #include "run_state/run_state.hpp"
+#include "skeletons/lookup.hpp"
+#include "skeletons/make_skeleton.hpp"
 #include "target/output_target.hpp"
-#include "target/windows_name_check.hpp"
-#include "template/begun_files.hpp"
 #include "template/derived_markers.hpp"
-#include "template/line_output.hpp"
+#include "template/line_loop.hpp"
 #include "template/segment_switching.hpp"
 #include "template/segment_table.hpp"
-#include "template/template_check.hpp"
 
 namespace tarvold {
 namespace {
@@ -40,39 +42,6 @@ copy_argument(char (&field)[ARGUMENT_LIMIT + 1], const char* text)
     }
     std::memcpy(field, text, length + 1);
     return true;
-}
-
-// The one way out of a run: closes every open file, writes out the console
-// and gives `status` back as the exit status, or 1 when a console write
-// failed: a run whose messages were lost did not end well.
-int
-finish_run(int status)
-{
-    platform::close_text_output(current_output);
-    platform::close_text_input(template_file);
-    return platform::console_flush() ? status : 1;
-}
-
-// Opens template_name into template_file; on failure prints the error and,
-// with `hint`, the skeletons when `argument` (the name typed, or nullptr
-// for the default) could have named one. A run without options ends with
-// the error line alone, as it always has.
-bool
-open_template(const char* argument, bool hint)
-{
-    if (platform::open_text_input(template_file, template_name)) {
-        // No output may be the template: the run would empty what it reads.
-        platform::FileIdentity identity;
-        if (platform::identify_text_input(template_file, template_name, identity)) {
-            note_template_identity(identity);
-        }
-        return true;
-    }
-    console_print(text::TEMPLATE_CANNOT_OPEN, template_name);
-    if (hint && (argument == nullptr || is_skeleton_name(argument))) {
-        print_skeleton_hint();
-    }
-    return false;
 }
 
 // The end of the template data file, or a read error taken like it.
@@ -97,10 +66,7 @@ end_template_run()
     console_print(text::COMPLETE,
                   static_cast<unsigned long long>(line_number - 1),
                   static_cast<unsigned long long>(directive_count));
-    if (run_mode == RunMode::DRY) {
-        console_print(text::DRY_DONE);
-    }
-    return finish_run(read_failed || output_failed ? 1 : 0);
+    return read_failed || output_failed ? 1 : 0;
 }
 
 void
@@ -121,107 +87,107 @@ refuse_command_line(const CommandLine& line)
     }
 }
 
-// --check [TEMPLATE]...: each of the `count` templates of `names` (or
-// TARVOLD.DAT when there is none) read as a run reads it, with warnings
-// for effects. Status 1 when any has a warning or cannot be read.
-int
-check_run(int count, char** names)
-{
-    bool failed = false;
-    for (int i = 0; i < (count == 0 ? 1 : count); ++i) {
-        const char* argument = count == 0 ? nullptr : names[i];
-        reset_run_state();
-        run_mode = RunMode::CHECK;
-        if (!select_template_name(argument) || !open_template(argument, true)) {
-            failed = true;
-            continue;
-        }
-        // No base path: the output names are their extensions alone.
-        build_output_names();
-        forget_begun_files();
-        check_start(template_name);
-        read_template_lines();
-        if (check_finish(template_file) != 0 || template_file.read_failed) {
-            failed = true;
-        }
-        if (template_file.read_failed) {
-            console_print(text::TEMPLATE_CANNOT_READ, template_name);
-        }
-        platform::close_text_input(template_file);
-    }
-    return finish_run(failed ? 1 : 0);
-}
-
-// The actions that print no banner, for people and scripts alike (shell
-// completion, editors): the version, the skeletons, the check, a made
-// skeleton.
-bool
-is_report(Action action)
-{
-    return action == Action::VERSION || action == Action::LIST || action == Action::CHECK ||
-           action == Action::MAKE_SKELETON;
-}
-
-int
-report(const CommandLine& line, char** argv)
-{
-    switch (line.action) {
-    case Action::VERSION:
-        print_version();
-        return finish_run(0);
-    case Action::LIST:
-        return finish_run(list_skeletons(line.operand_count, argv + 1) ? 0 : 1);
-    case Action::CHECK:
-        return check_run(line.operand_count, argv + 1);
-    default:
-        return finish_run(make_skeleton_run(line.operand_count, argv + 1));
-    }
-}
-
-// What the banner is followed by when there is no run: the usage screen,
-// the help screen, or the refusal of the command line.
-int
-answer_without_run(const CommandLine& line)
-{
-    switch (line.action) {
-    case Action::USAGE:
-        print_usage();
-        return finish_run(0);
-    case Action::HELP:
-        print_usage();
-        print_options();
-        return finish_run(0);
-    default:
-        refuse_command_line(line);
-        return finish_run(1);
-    }
-}
-
 // The run of a template, or its dry run: set-up, the template opened, its
 // lines, the end of the run.
 int
 run_template(const CommandLine& line, char** argv)
 {
-    run_mode = line.dry_run ? RunMode::DRY : RunMode::REAL;
+    run_effects = &real_run;
+    if constexpr (built_here(OptionKind::DRY_RUN)) {
+        if (line.dry_run) {
+            run_effects = &dry_run;
+            // A dry run notes the files that its segments would make; a run
+            // leaves the table untouched and out of its memory.
+            forget_begun_files();
+        }
+    }
     no_clobber = line.no_clobber;
     if (!set_up_run(line.operand_count + 1, argv)) {
-        return finish_run(1);
+        return 1;
     }
-    if (!open_template(line.operand_count >= 2 ? argv[2] : nullptr,
-                       run_mode == RunMode::DRY || no_clobber)) {
-        return finish_run(1);
+    if (!open_template(line.operand_count >= 2 ? argv[2] : nullptr, line.dry_run || no_clobber)) {
+        return 1;
     }
     console_print(text::TEMPLATE_FILE, template_name);
-    // A dry run notes the files that its segments would make; a run leaves
-    // the table untouched and out of its memory.
-    if (run_mode == RunMode::DRY) {
-        forget_begun_files();
-    }
     read_template_lines();
-    return end_template_run();
+    const int status = end_template_run();
+    if (line.dry_run) {
+        console_print(text::DRY_DONE);
+    }
+    return status;
+}
+
+// What the command line asks for, after the banner where its row asks for
+// one: the actions that this build has, the usage and help screens, the
+// refusal of the command line, or a run.
+int
+act(const CommandLine& line, char** argv)
+{
+    const int count = line.operand_count;
+    switch (line.action) {
+    case Action::USAGE:
+        print_usage();
+        return 0;
+    case Action::HELP:
+        print_usage();
+        print_options();
+        return 0;
+    case Action::VERSION:
+        print_version();
+        return 0;
+    case Action::LIST:
+        if constexpr (built_here(OptionKind::LIST)) {
+            return list_skeletons(count, argv + 1) ? 0 : 1;
+        }
+        break;
+    case Action::CHECK:
+        if constexpr (built_here(OptionKind::CHECK)) {
+            return check_templates(count, argv + 1);
+        }
+        break;
+    case Action::MAKE_SKELETON:
+        if constexpr (built_here(OptionKind::MAKE_SKELETON)) {
+            return make_skeleton_run(count, argv + 1);
+        }
+        break;
+    case Action::REFUSED:
+        refuse_command_line(line);
+        return 1;
+    case Action::RUN:
+        return run_template(line, argv);
+    }
+    return 1;
 }
 
 }  // namespace
+
+int
+finish_run(int status)
+{
+    platform::close_text_output(current_output);
+    platform::close_text_input(template_file);
+    return platform::console_flush() ? status : 1;
+}
+
+bool
+open_template(const char* argument, bool hint)
+{
+    if (platform::open_text_input(template_file, template_name)) {
+        // No output may be the template: the run would empty what it reads.
+        platform::FileIdentity identity;
+        if (platform::identify_text_input(template_file, template_name, identity)) {
+            note_template_identity(identity);
+        }
+        return true;
+    }
+    console_print(text::TEMPLATE_CANNOT_OPEN, template_name);
+    if constexpr (SKELETONS_BUILT) {
+        if (hint && (argument == nullptr || is_skeleton_name(argument))) {
+            print_skeleton_hint();
+        }
+    }
+    return false;
+}
 
 bool
 select_template_name(const char* argument)
@@ -233,28 +199,13 @@ select_template_name(const char* argument)
     }
     // A bare name that no file of the current folder has may name a
     // skeleton: template_name is then the path of its template.
-    if (argument != nullptr) {
-        find_skeleton(argument, template_name);
+    if constexpr (SKELETONS_BUILT) {
+        if (argument != nullptr) {
+            find_skeleton(argument, template_name);
+        }
     }
     // A device would be read in its place (nul.txt reads NUL).
     return check_windows_name(template_name);
-}
-
-void
-read_template_lines()
-{
-    for (;;) {
-        // Lines that need nothing but copying go through many at a time.
-        line_number += pass_plain_lines();
-        if (run_mode == RunMode::CHECK && check_stopped()) {
-            break;
-        }
-        if (!read_template_line()) {
-            break;
-        }
-        process_line();
-        ++line_number;
-    }
 }
 
 bool
@@ -281,16 +232,6 @@ set_up_run(int argc, char** argv)
     return true;
 }
 
-bool
-read_template_line()
-{
-    line_length = platform::read_text_line(template_file, line_buffer, LINE_LIMIT);
-    if (line_number == 1 && begins_utf16(line_buffer, line_length)) {
-        template_utf16 = true;
-    }
-    return line_length != 0;
-}
-
 namespace {
 
 // What main_entry does before the console's last write.
@@ -303,16 +244,15 @@ run_command_line(int argc, char** argv)
     reset_run_state();
     // The operands move to argv[1] on, behind the program's name.
     const CommandLine line = read_command_line(argc, argv);
-    if (is_report(line.action)) {
-        return report(line, argv);
+    // The actions that only report print no banner, for people and scripts
+    // alike (shell completion, editors).
+    const OptionSpec* row = option_for(line.action);
+    if (row == nullptr || row->banner) {
+        print_banner();
+        // Out at once: a run that leaves no console byte never started.
+        platform::console_flush();
     }
-    print_banner();
-    // Out at once: a run that leaves no console byte never started.
-    platform::console_flush();
-    if (line.action != Action::RUN) {
-        return answer_without_run(line);
-    }
-    return run_template(line, argv);
+    return finish_run(act(line, argv));
 }
 
 }  // namespace

@@ -18,13 +18,16 @@ bool set_up_run(int argc, char** argv);
 // template_file to none. Gives false when the name is too long.
 bool select_template_name(const char* argument);
 
-// Reads template_file to its end, or to a check's warning limit, handing
-// each line to process_line: the one loop of a run, a dry run, a check and
-// the comparison of a made skeleton.
-void read_template_lines();
+// Opens template_name into template_file, noting its identity (no output
+// may be the template: the run would empty what it reads). On failure
+// prints the error and, with `hint`, the skeletons when `argument` (the name
+// typed, or nullptr for the default) could have named one; a run without
+// options ends with the error line alone, as it always has.
+bool open_template(const char* argument, bool hint);
 
-// Reads the next line of template_file into line_buffer. Gives false when
-// nothing more can be read; line_buffer is then left as it was.
-bool read_template_line();
+// The one way out of a run: closes every open file, writes out the console
+// and gives `status` back as the exit status, or 1 when a console write
+// failed: a run whose messages were lost did not end well.
+int finish_run(int status);
 
 }  // namespace tarvold

@@ -1,6 +1,6 @@
 #include "run_state/run_state.hpp"
 
-#include "run_state/output_identities.hpp"
+#include "modes/output_identities.hpp"
 
 namespace tarvold {
 
@@ -19,7 +19,7 @@ std::uint64_t directive_count = 0;
 platform::TextWriter current_output;
 int current_segment = 0;
 bool output_failed = false;
-RunMode run_mode = RunMode::REAL;
+const RunEffects* run_effects = nullptr;
 bool no_clobber = false;
 bool segment_kept = false;
 bool segment_existed = false;
@@ -28,6 +28,7 @@ bool predicted_open = false;
 bool directory_predicted = false;
 std::uint64_t segment_line_ends = 0;
 bool segment_line_open = false;
+char refused_name[ARGUMENT_LIMIT + platform::OWN_NAME_LIMIT + 5] = "";
 
 bool
 begins_utf16(const char* line, std::size_t length)
@@ -55,7 +56,7 @@ reset_run_state()
     platform::close_text_output(current_output);
     current_segment = 0;
     output_failed = false;
-    run_mode = RunMode::REAL;
+    run_effects = nullptr;
     no_clobber = false;
     segment_kept = false;
     segment_existed = false;
@@ -64,6 +65,7 @@ reset_run_state()
     directory_predicted = false;
     segment_line_ends = 0;
     segment_line_open = false;
+    refused_name[0] = '\0';
     forget_output_identities();
 }
 

@@ -22,12 +22,10 @@ static_assert(ARGUMENT_LIMIT + 4 + 2 * 20 + 16 + 80 <= platform::MESSAGE_LIMIT,
 // of at most ARGUMENT_LIMIT + 1 characters (see output_line_size).
 constexpr std::size_t OUTPUT_LINE_SIZE = LINE_LIMIT + LINE_LIMIT / 5 * (ARGUMENT_LIMIT + 1 - 5) + 1;
 
-// What a run does at each effect: makes the files (a run), predicts them
-// and touches nothing (--dry-run), warns of the template's traps and makes
-// no file (--check), or compares what it would write with the files that
-// exist (--make-skeleton, of the template it made). All read and switch
-// segments alike.
-enum class RunMode { REAL, DRY, CHECK, VERIFY };
+// The effects of the run's mode (effects/effects.hpp): a run, a dry run, a
+// check or the comparison of a made skeleton. All read and switch segments
+// alike.
+struct RunEffects;
 
 // clang-format off
 extern char template_name[ARGUMENT_LIMIT + 1];     // template data file's name as typed; set_up_run
@@ -45,7 +43,7 @@ extern std::uint64_t directive_count;              // directive lines met so far
 extern platform::TextWriter current_output;        // output file of the open segment, or none; handle_directive
 extern int current_segment;                        // segment_table row opened last; handle_directive
 extern bool output_failed;                         // an output file could not be created or written: status 1
-extern RunMode run_mode;                           // what the effects do; main_entry
+extern const RunEffects* run_effects;              // the mode: what the effects do; main_entry
 extern bool no_clobber;                            // --no-clobber: an existing output file is kept; main_entry
 extern bool segment_kept;                          // the open segment's file exists and is kept; handle_directive
 extern bool segment_existed;                       // the open segment's file was there when it began; handle_directive
@@ -54,13 +52,15 @@ extern bool predicted_open;                        // a dry run or a check has t
 extern bool directory_predicted;                   // a dry run would have made base_path's directory; prepare_output_target
 extern std::uint64_t segment_line_ends;            // line ends the open segment's file would hold; process_line
 extern bool segment_line_open;                     // its last byte would be no line end; process_line
+extern char refused_name[ARGUMENT_LIMIT + platform::OWN_NAME_LIMIT + 5];      // the other name of the last output refused; open_output
 // clang-format on
 
 // Whether `line`, the first line of a template as read (`length`
 // characters), begins with a UTF-16 byte order mark, FF FE or FE FF.
 bool begins_utf16(const char* line, std::size_t length);
 
-// Puts every global back to its value at the start of a run.
+// Puts every global back to its value at the start of a run, with no mode
+// chosen yet.
 void reset_run_state();
 
 }  // namespace tarvold

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "effects/effects.hpp"
+#include "messages/messages.hpp"
+#include "names/split_path.hpp"
+#include "names/windows_name_check.hpp"
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
-#include "run_state/effects.hpp"
-#include "run_state/messages.hpp"
 #include "run_state/run_state.hpp"
-#include "target/split_path.hpp"
-#include "target/windows_name_check.hpp"
 
 namespace tarvold {
 namespace {
@@ -18,15 +18,15 @@ using platform::console_print;
 // Tells whether output files can be made beside base_path, with a file of
 // exactly that name: an existing one is opened and closed unchanged, for a
 // missing one a new file is made where it would be and left nowhere (see
-// probe_new_file). A dry run only predicts both.
+// probe_new_file), as the mode does these.
 bool
 probe_output_directory()
 {
-    switch (effect_open_existing(base_path)) {
+    switch (run_effects->open_existing(base_path)) {
     case platform::OpenOutcome::OPENED:
         return true;
     case platform::OpenOutcome::MISSING:
-        return effect_probe_new_file(base_path);
+        return run_effects->probe_new_file(base_path);
     case platform::OpenOutcome::FAILED:
         break;
     }
@@ -46,12 +46,11 @@ create_subdirectory(const PathParts& parts)
     subdirectory_name[drive_length + dir_length - 1] = '\0';
 
     console_print(text::ATTEMPTING_SUBDIRECTORY, subdirectory_name);
-    if (!effect_create_directory(subdirectory_name)) {
+    if (!run_effects->create_directory(subdirectory_name)) {
         console_print(text::CANNOT_CREATE_SUBDIRECTORY, subdirectory_name);
         return false;
     }
-    console_print(run_mode == RunMode::REAL ? text::CREATED_SUBDIRECTORY : text::DRY_SUBDIRECTORY,
-                  subdirectory_name);
+    run_effects->directory_made(subdirectory_name);
     return true;
 }
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "messages/messages.hpp"
 #include "platform/console.hpp"
-#include "run_state/messages.hpp"
 #include "run_state/run_state.hpp"
 #include "template/line_output.hpp"
 #include "template/segment_table.hpp"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "modes/modes.hpp"
 #include "run_state/run_state.hpp"
 #include "template/segment_table.hpp"
 
@@ -30,6 +31,7 @@ class RunStateTest : public ::testing::Test {
         for (SegmentEntry& row : segment_table) {
             row.output_name[0] = '\0';
         }
+        run_effects = &real_run;
     }
 };
 

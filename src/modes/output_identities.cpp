@@ -1,4 +1,4 @@
-#include "run_state/output_identities.hpp"
+#include "modes/output_identities.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -130,6 +130,51 @@ forget_output_identities()
     }
     entry_count = 0;
     template_known = false;
+}
+
+OutputOutcome
+failed_opening(const platform::OutputOpening& opening)
+{
+    switch (opening.outcome) {
+    case platform::WriteOutcome::EXISTS:
+        return OutputOutcome::KEPT;
+    case platform::WriteOutcome::NOT_A_FILE:
+        return OutputOutcome::IS_DEVICE;
+    case platform::WriteOutcome::OTHER_NAME:
+        std::strcpy(refused_name, opening.own_name);
+        return OutputOutcome::HAS_OTHER_NAME;
+    default:
+        return OutputOutcome::FAILED;
+    }
+}
+
+OutputOutcome
+judge_output(const platform::OutputOpening& opening, const char* file_name, OutputOutcome allowed)
+{
+    // A device or a FIFO holds no bytes to lose.
+    if (!opening.regular) {
+        return allowed;
+    }
+    char earlier[ARGUMENT_LIMIT + 5];
+    switch (find_same_file(opening.identity, file_name, earlier)) {
+    case SameFile::TEMPLATE:
+        std::strcpy(refused_name, template_name);
+        return OutputOutcome::IS_TEMPLATE;
+    case SameFile::EARLIER_OUTPUT:
+        std::strcpy(refused_name, earlier);
+        return OutputOutcome::IS_EARLIER;
+    case SameFile::NONE:
+        break;
+    }
+    note_output_identity(opening.identity, file_name);
+    return allowed;
+}
+
+bool
+is_refusal(OutputOutcome outcome)
+{
+    return outcome == OutputOutcome::IS_TEMPLATE || outcome == OutputOutcome::IS_EARLIER ||
+           outcome == OutputOutcome::HAS_OTHER_NAME || outcome == OutputOutcome::IS_DEVICE;
 }
 
 }  // namespace tarvold

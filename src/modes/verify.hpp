@@ -3,19 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// What a VERIFY run (--make-skeleton, of the template it made) does at the
-// effects: it compares what it would write with the files that exist, read
-// as text. The DOS build leaves out --make-skeleton, and this with it.
+// The comparison of a made skeleton (--make-skeleton, of the template it
+// made): the mode skeleton_proof compares what its run would write with the
+// files that exist, read as text, or proves that no form of the old base
+// path is left. The DOS build leaves out --make-skeleton, and this with it.
 namespace tarvold {
-
-// The output `file_name` begins: its existing file is what comes next.
-void verify_open(const char* file_name);
-
-// The `length` bytes of `text` that the run would write to it.
-void verify_line(const char* text, std::size_t length);
-
-// The output ends; `was_open` when its file was being compared.
-void verify_close(bool was_open);
 
 // The first difference met between what the run would write and the file
 // that exists: its name and line (from 1), or false when it met none.
@@ -30,7 +22,7 @@ bool joins_name(char c);
 // to z and A to Z taken alike (no other byte changes case).
 bool same_letters_any_case(const char* text, const char* word, std::size_t length);
 
-// Makes the VERIFY runs that follow proofs, not comparisons: each line
+// Makes the skeleton_proof runs that follow proofs, not comparisons: each line
 // that the run, for another base path, would write is searched for the
 // `count` texts of `forms` (the old base path's forms) where one stands as
 // a name (no letter or digit on either side), letter case ignored. Each

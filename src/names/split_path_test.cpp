@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "target/split_path.hpp"
+#include "names/split_path.hpp"
 
 namespace tarvold {
 namespace {

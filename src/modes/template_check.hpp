@@ -5,7 +5,7 @@
 #include "platform/text_reader.hpp"
 
 // --check: the run of a template with warnings for effects. The line loop
-// and the segment switching are the run's (run_mode CHECK); these look at
+// and the segment switching are the run's (the mode check_run); these look at
 // each line, and at what the switching meets, and print a line
 // "NAME:LINE: warning: TEXT" for each trap of the format: LINE is counted
 // as an editor counts lines (the pieces of a long line share its number).

@@ -1,8 +1,8 @@
-#include "target/windows_name_check.hpp"
+#include "names/windows_name_check.hpp"
 
+#include "messages/messages.hpp"
+#include "names/windows_names.hpp"
 #include "platform/console.hpp"
-#include "platform/windows_names.hpp"
-#include "run_state/messages.hpp"
 
 namespace tarvold {
 

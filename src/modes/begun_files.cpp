@@ -1,4 +1,4 @@
-#include "template/begun_files.hpp"
+#include "modes/begun_files.hpp"
 
 #include <cstring>
 

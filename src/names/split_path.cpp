@@ -1,4 +1,4 @@
-#include "target/split_path.hpp"
+#include "names/split_path.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "driver/make_skeleton.hpp"
+#include "skeletons/make_skeleton.hpp"
 
 #include <algorithm>
 #include <cstdarg>
@@ -8,19 +8,20 @@
 #include <vector>
 
 #include "driver/run.hpp"
+#include "messages/messages.hpp"
+#include "modes/begun_files.hpp"
+#include "modes/modes.hpp"
+#include "modes/verify.hpp"
+#include "names/split_path.hpp"
+#include "names/windows_name_check.hpp"
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
-#include "run_state/effects.hpp"
-#include "run_state/messages.hpp"
 #include "run_state/run_state.hpp"
-#include "run_state/verify.hpp"
-#include "target/split_path.hpp"
-#include "target/windows_name_check.hpp"
-#include "template/begun_files.hpp"
 #include "template/derived_markers.hpp"
 #include "template/directive.hpp"
+#include "template/line_loop.hpp"
 #include "template/line_output.hpp"
 #include "template/segment_switching.hpp"
 #include "template/segment_table.hpp"
@@ -531,7 +532,7 @@ run_made_template(std::FILE* made, const char* base)
     // beginning, where the stream stands.
     const bool flushed = std::fflush(made) == 0;
     std::rewind(made);
-    run_mode = RunMode::VERIFY;
+    run_effects = &skeleton_proof;
     markers_asked = false;
     directive_count = 0;
     line_number = 1;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/windows_names.hpp"
+#include "names/windows_names.hpp"
 
 namespace tarvold::platform {
 namespace {

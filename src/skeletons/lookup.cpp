@@ -1,4 +1,4 @@
-#include "driver/skeletons.hpp"
+#include "skeletons/lookup.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "messages/messages.hpp"
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
 #include "platform/native_name.hpp"
 #include "platform/text_reader.hpp"
-#include "run_state/messages.hpp"
 
 // The samples/ folder of the source tree as seen from the build folder that
 // holds the program, such as ../../samples; the build gives it.

@@ -1,12 +1,12 @@
-#include "template/template_check.hpp"
+#include "modes/template_check.hpp"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "modes/verify.hpp"
 #include "platform/console.hpp"
 #include "run_state/run_state.hpp"
-#include "run_state/verify.hpp"
 #include "template/derived_markers.hpp"
 #include "template/directive.hpp"
 #include "template/line_output.hpp"

@@ -9,7 +9,7 @@ namespace tarvold {
 // naming FILE:LINE, what a template cannot carry (a directive text, the
 // marker itself, a NUL, a Ctrl-Z, a lone CR, a control byte). Before it
 // writes, it runs the template through the run's own reading and segment
-// switching against the files themselves (RunMode VERIFY): each must come
+// switching against the files themselves (the mode skeleton_proof): each must come
 // back the same, line ends as CR LF. Writes to standard output, or to the
 // new file TEMPLATE. `operands` are argv[1] on, `count` of them. Gives the
 // exit status.

@@ -1,13 +1,15 @@
-#include "run_state/verify.hpp"
+#include "modes/verify.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "messages/messages.hpp"
+#include "modes/modes.hpp"
 #include "platform/console.hpp"
+#include "platform/file_probe.hpp"
 #include "platform/text_reader.hpp"
-#include "run_state/messages.hpp"
 #include "run_state/run_state.hpp"
 
 namespace tarvold {
@@ -141,59 +143,6 @@ same_letters_any_case(const char* text, const char* word, std::size_t length)
     return true;
 }
 
-void
-verify_open(const char* file_name)
-{
-    if (proof.on) {
-        const std::size_t base = std::strlen(replacement_text);
-        const std::size_t length = std::strlen(file_name);
-        std::strncpy(proof.extension,
-                     file_name + (length >= base ? base : length),
-                     sizeof proof.extension - 1);
-        proof.line = 1;
-        proof.told_line = 0;
-        return;
-    }
-    if (verify.differs) {
-        return;
-    }
-    std::strncpy(verify.file_name, file_name, sizeof verify.file_name - 1);
-    verify.line = 1;
-    verify.pending_at = verify.pending_length = 0;
-    if (!platform::open_text_input(verify.expected, file_name)) {
-        note_difference();
-    }
-}
-
-void
-verify_line(const char* text, std::size_t length)
-{
-    if (proof.on) {
-        prove_line(text, length);
-        return;
-    }
-    for (std::size_t i = 0; i < length && !verify.differs; ++i) {
-        if (next_expected_byte() != static_cast<unsigned char>(text[i])) {
-            note_difference();
-        } else if (text[i] == '\n') {
-            ++verify.line;
-        }
-    }
-}
-
-void
-verify_close(bool was_open)
-{
-    if (proof.on) {
-        return;
-    }
-    if (was_open && !verify.differs && next_expected_byte() != -1) {
-        // The file holds more than the run would write.
-        note_difference();
-    }
-    platform::close_text_input(verify.expected);
-}
-
 bool
 verify_difference(const char*& file_name, std::uint64_t& line)
 {
@@ -219,5 +168,109 @@ proof_warnings()
 {
     return proof.told.size();
 }
+
+namespace {
+
+OutputOutcome
+open_output(int, const char* file_name)
+{
+    predicted_open = true;
+    if (proof.on) {
+        const std::size_t base = std::strlen(replacement_text);
+        const std::size_t length = std::strlen(file_name);
+        std::strncpy(proof.extension,
+                     file_name + (length >= base ? base : length),
+                     sizeof proof.extension - 1);
+        proof.line = 1;
+        proof.told_line = 0;
+        return OutputOutcome::CREATED;
+    }
+    if (verify.differs) {
+        return OutputOutcome::CREATED;
+    }
+    std::strncpy(verify.file_name, file_name, sizeof verify.file_name - 1);
+    verify.line = 1;
+    verify.pending_at = verify.pending_length = 0;
+    if (!platform::open_text_input(verify.expected, file_name)) {
+        note_difference();
+    }
+    return OutputOutcome::CREATED;
+}
+
+void
+write_line(const char* text, std::size_t length)
+{
+    if (proof.on) {
+        prove_line(text, length);
+        return;
+    }
+    for (std::size_t i = 0; i < length && !verify.differs; ++i) {
+        if (next_expected_byte() != static_cast<unsigned char>(text[i])) {
+            note_difference();
+        } else if (text[i] == '\n') {
+            ++verify.line;
+        }
+    }
+}
+
+bool
+close_output()
+{
+    const bool was_open = predicted_open;
+    predicted_open = false;
+    if (proof.on) {
+        return true;
+    }
+    if (was_open && !verify.differs && next_expected_byte() != -1) {
+        // The file holds more than the run would write.
+        note_difference();
+    }
+    platform::close_text_input(verify.expected);
+    return true;
+}
+
+bool
+output_open()
+{
+    return predicted_open;
+}
+
+// Every line is compared one by one.
+bool
+takes_plain_lines()
+{
+    return false;
+}
+
+void
+segment_opened(int, OutputOutcome)
+{
+}
+
+void
+segment_closed(int, int, bool, bool)
+{
+}
+
+}  // namespace
+
+const RunEffects skeleton_proof = {
+    platform::predict_open_existing_file,
+    platform::predict_create_new_file,
+    platform::predict_create_directory,
+    tell_nothing,
+    open_output,
+    output_open,
+    write_line,
+    close_output,
+    takes_plain_lines,
+    segment_opened,
+    segment_closed,
+    do_nothing,
+    do_nothing,
+    see_nothing,
+    do_nothing,
+    never_stops,
+};
 
 }  // namespace tarvold

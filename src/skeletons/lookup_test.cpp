@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/skeletons.hpp"
+#include "skeletons/lookup.hpp"
 
 namespace tarvold {
 namespace {

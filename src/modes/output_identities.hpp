@@ -2,7 +2,9 @@
 
 #include <cstddef>
 
+#include "effects/effects.hpp"
 #include "platform/file_identity.hpp"
+#include "platform/file_probe.hpp"
 #include "run_state/limits.hpp"
 
 // What an output of the run must never be: the template being read, or a
@@ -34,5 +36,16 @@ void note_output_identity(const platform::FileIdentity& identity, const char* fi
 
 // Forgets the template and every output noted.
 void forget_output_identities();
+
+// What an opening of an output (or its prediction) that gave no file comes
+// to: kept, a device, a file of another name (refused_name), or a failure.
+OutputOutcome failed_opening(const platform::OutputOpening& opening);
+
+// Whether the file that the output `file_name` opens (or would open) may be
+// written: not the template, not an earlier output by another name
+// (refused_name then names it). Gives `allowed` when it may, and notes it
+// as this output's file.
+OutputOutcome
+judge_output(const platform::OutputOpening& opening, const char* file_name, OutputOutcome allowed);
 
 }  // namespace tarvold

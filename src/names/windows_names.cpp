@@ -1,4 +1,4 @@
-#include "platform/windows_names.hpp"
+#include "names/windows_names.hpp"
 
 #include <cstring>
 

@@ -1,0 +1,124 @@
+#include "modes/segment_reports.hpp"
+
+#include <cstring>
+
+#include "messages/messages.hpp"
+#include "platform/console.hpp"
+#include "run_state/run_state.hpp"
+#include "template/segment_table.hpp"
+
+namespace tarvold {
+namespace {
+
+using platform::console_print;
+
+// Says why the output `name` is refused and left as it is, as a create
+// failure is told: the segment's lines go nowhere.
+void
+report_refusal(OutputOutcome outcome, const char* name)
+{
+    // The file's name: without padding blanks, and without a dot that they
+    // leave alone at its end.
+    int length = trimmed_length(name);
+    if (length > 0 && name[length - 1] == '.') {
+        --length;
+    }
+    switch (outcome) {
+    case OutputOutcome::IS_TEMPLATE:
+        console_print(text::OUTPUT_IS_TEMPLATE, length, name, refused_name);
+        break;
+    case OutputOutcome::IS_EARLIER:
+        console_print(
+            text::OUTPUT_IS_EARLIER, length, name, trimmed_length(refused_name), refused_name);
+        break;
+    case OutputOutcome::HAS_OTHER_NAME:
+        console_print(text::OUTPUT_HAS_OTHER_NAME, length, name, refused_name);
+        break;
+    default:
+        console_print(text::OUTPUT_IS_DEVICE, length, name);
+        break;
+    }
+}
+
+}  // namespace
+
+int
+trimmed_length(const char* name)
+{
+    std::size_t length = std::strlen(name);
+    while (length > 0 && name[length - 1] == ' ') {
+        --length;
+    }
+    return static_cast<int>(length);
+}
+
+void
+report_segment_opened(int row, OutputOutcome outcome, bool predicted)
+{
+    const char* name = segment_table[row].output_name;
+    // A kept file's warning stands in place of the messages of its opening
+    // and closing.
+    if (outcome == OutputOutcome::KEPT) {
+        console_print(predicted ? text::DRY_KEPT : text::KEPT, trimmed_length(name), name);
+        return;
+    }
+    // Printed whether or not the file could be created.
+    console_print(text::OPENING, name);
+    if (outcome == OutputOutcome::FAILED) {
+        console_print(text::CANNOT_CREATE_OUTPUT, name);
+        output_failed = true;
+    } else if (is_refusal(outcome)) {
+        report_refusal(outcome, name);
+        output_failed = true;
+    }
+}
+
+void
+report_segment_closed(int row, int by_row, bool written, bool kept)
+{
+    const char* name = segment_table[row].output_name;
+    if (by_row == SEG_END && kept) {
+        // Its warning stood in place of the messages of opening and closing.
+        return;
+    }
+    if (by_row == SEG_END) {
+        console_print(text::CLOSING, name);
+    } else {
+        // A kept file's warning ended its line; an opened file's message
+        // did not, and the warning's leading line end ends it.
+        console_print(kept ? text::CLOSING_FOR_BEGIN + 1 : text::CLOSING_FOR_BEGIN,
+                      segment_table[by_row].directive,
+                      static_cast<unsigned long long>(line_number),
+                      name);
+    }
+    if (!written) {
+        console_print(text::CANNOT_WRITE_OUTPUT, name);
+        output_failed = true;
+    }
+}
+
+void
+report_directory_made(const char* name)
+{
+    console_print(text::CREATED_SUBDIRECTORY, name);
+}
+
+void
+report_directory_predicted(const char* name)
+{
+    console_print(text::DRY_SUBDIRECTORY, name);
+}
+
+void
+report_illegal_directive()
+{
+    console_print(text::ILLEGAL_DIRECTIVE, static_cast<unsigned long long>(line_number));
+}
+
+void
+report_end_without_begin()
+{
+    console_print(text::END_WITHOUT_BEGIN, static_cast<unsigned long long>(line_number));
+}
+
+}  // namespace tarvold
