@@ -2,7 +2,6 @@
 
 #include "driver/run.hpp"
 #include "messages/messages.hpp"
-#include "modes/begun_files.hpp"
 #include "modes/modes.hpp"
 #include "modes/template_check.hpp"
 #include "platform/console.hpp"
@@ -27,7 +26,6 @@ check_templates(int count, char** names)
         }
         // No base path: the output names are their extensions alone.
         build_output_names();
-        forget_begun_files();
         check_start(template_name);
         read_template_lines();
         if (check_finish(template_file) != 0 || template_file.read_failed) {

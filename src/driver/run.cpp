@@ -7,7 +7,6 @@
 #include "driver/console_texts.hpp"
 #include "driver/options.hpp"
 #include "messages/messages.hpp"
-#include "modes/begun_files.hpp"
 #include "modes/modes.hpp"
 #include "modes/output_identities.hpp"
 #include "names/windows_name_check.hpp"
@@ -96,9 +95,6 @@ run_template(const CommandLine& line, char** argv)
     if constexpr (built_here(OptionKind::DRY_RUN)) {
         if (line.dry_run) {
             run_effects = &dry_run;
-            // A dry run notes the files that its segments would make; a run
-            // leaves the table untouched and out of its memory.
-            forget_begun_files();
         }
     }
     no_clobber = line.no_clobber;

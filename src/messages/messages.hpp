@@ -137,4 +137,84 @@ inline constexpr char NEEDS_BASE_PATH[] =
 inline constexpr char OPTIONS_CONFLICT[] =
     "Error: %s and %s do not go together; tarvold --help lists the options\n";
 
+// --check: each warning and note is the text of a finding (CHECK_FINDING:
+// the template, the line, warning or note, then the text, which a line end
+// ends); the summary ends the check.
+inline constexpr char CHECK_FINDING[] = "%s:%llu: %s: %s\n";
+inline constexpr char CHECK_STOPPED[] =
+    "%s:%llu: note: stopped after %llu warnings; the rest is not checked\n";
+inline constexpr char CHECK_EDGE_CUTS_MARKER[] =
+    "the piece edge at column %llu cuts the marker %s: it is not replaced";
+inline constexpr char CHECK_EDGE_CUTS_DIRECTIVE[] =
+    "the piece edge at column %llu cuts the directive text %s: it does not count";
+inline constexpr char CHECK_NO_EXTENSION[] =
+    "no letter or digit directly after %s: the segment writes %s";
+inline constexpr char CHECK_EXTENSION_AT_PUNCTUATION[] =
+    "the extension ends at the %s at column %llu: the segment writes %s";
+inline constexpr char CHECK_TEXT_BEFORE_DIRECTIVE[] =
+    "text before the directive text %s: the whole line counts as the directive and is not "
+    "written";
+inline constexpr char CHECK_LETTERS_AFTER_DIRECTIVE[] =
+    "letters or digits right after %s: the line counts as %s all the same";
+inline constexpr char CHECK_CHARACTERS_AFTER_DIRECTIVE[] =
+    "%.*s right after %s: the line counts as %s all the same";
+inline constexpr char CHECK_TWO_DIRECTIVES[] =
+    "two directive texts on one line, %s and %s: only %s counts";
+inline constexpr char CHECK_TEXT_AFTER_DIRECTIVE[] =
+    "text after the directive %s at column %llu: the whole line is the directive, and the "
+    "text goes into no file";
+inline constexpr char CHECK_MARKERS_RUN_ON[] =
+    "%.*s at column %llu runs on into %.*s: the run writes what %.*s stands for, then %.*s";
+inline constexpr char CHECK_MARKERS_LINE_LATE[] =
+    "%s after the first directive asks for nothing: the line is text";
+inline constexpr char CHECK_DERIVED_NOT_ASKED[] =
+    "%.*s at column %llu is replaced only in a template that asks for the derived names (a "
+    "line %s before the first segment): it is written as it stands";
+inline constexpr char CHECK_MARKER_CASE[] =
+    "%.*s at column %llu is no marker (the marker is %s, in capitals): it is written as it "
+    "stands";
+inline constexpr char CHECK_DERIVED_MARKER_CASE[] =
+    "%.*s at column %llu is no marker (the markers are %s, %s, %s, %s and %s): it is written "
+    "as it stands";
+inline constexpr char CHECK_BEGIN_SPACING[] =
+    "$BEGIN followed by more than one blank or by a tab is no directive: the line is text%s";
+inline constexpr char CHECK_BEGIN_UNKNOWN[] =
+    "$BEGIN at column %llu is followed by none of C, HDR, DEF, MAK, RC and .EXT: it is no "
+    "directive, and the line is text%s";
+inline constexpr char CHECK_MARKER_CASE_AT_EDGE[] =
+    "%.5s at column %llu is no marker (the marker is %s, in capitals): it is written as it "
+    "stands";
+inline constexpr char CHECK_TEXT_AFTER_END[] =
+    "text after the $END of line %llu goes into no file, up to the next $BEGIN";
+inline constexpr char CHECK_UTF16[] =
+    "the template is UTF-16 text (byte order mark %s): TARVOLD reads UTF-8 or ANSI text";
+inline constexpr char CHECK_UTF8_MARK[] =
+    "the template begins with a UTF-8 byte order mark (EF BB BF): its three bytes are part "
+    "of the first line";
+inline constexpr char CHECK_NUL_JOINS_LINES[] =
+    "a NUL at column %llu ends the line's text: the %llu byte%s after it and the line end "
+    "are dropped, and the next line is joined on";
+inline constexpr char CHECK_NUL_DROPS_BYTES[] =
+    "a NUL at column %llu ends the line's text: the %llu byte%s after it %s dropped";
+inline constexpr char CHECK_LONG_LINE[] =
+    "a line longer than %llu characters is read in pieces of %llu, each a line of its own";
+inline constexpr char CHECK_DIRECTIVE_IN_LATER_PIECE[] =
+    "the directive text %s stands in a later piece of this long line: it counts there";
+inline constexpr char CHECK_BEGUN_AGAIN[] =
+    "%s begins %s a second time (first on line %llu): it is emptied and keeps only the lines "
+    "of the later segment";
+inline constexpr char CHECK_BEGIN_WHILE_OPEN[] =
+    "%s while the segment begun on line %llu is open: that segment ends here";
+inline constexpr char CHECK_ILLEGAL_DIRECTIVE[] =
+    "illegal directive: more than three letters or digits after %s; the line changes nothing";
+inline constexpr char CHECK_END_WITHOUT_BEGIN[] = "%s without an open segment";
+inline constexpr char CHECK_CTRL_Z_MORE[] =
+    "a Ctrl-Z ends the template here: more than %llu bytes after it are never read";
+inline constexpr char CHECK_CTRL_Z[] =
+    "a Ctrl-Z ends the template here: the %llu byte%s after it %s never read";
+inline constexpr char CHECK_NO_DIRECTIVE[] =
+    "the template holds no directive: a run of it makes no file";
+inline constexpr char CHECK_SUMMARY[] = "%s: %llu warning%s\n";
+inline constexpr char CHECK_SUMMARY_NOTES[] = "%s: %llu warning%s, %llu note%s\n";
+
 }  // namespace tarvold::text

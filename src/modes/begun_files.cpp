@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "run_state/run_state.hpp"
 #include "template/segment_table.hpp"
 
 namespace tarvold {
@@ -10,8 +11,7 @@ namespace {
 // A blank, A to Z and 0 to 9 in each of the three places after the dot.
 constexpr std::size_t PLACE_VALUES = 37;
 constexpr std::size_t CODES = PLACE_VALUES * PLACE_VALUES * PLACE_VALUES;
-
-std::uint64_t first_line[CODES];  // the line that began each file first, or 0
+static_assert(CODES == EXTENSION_CODES, "the run holds a line for every code");
 
 std::size_t
 place_value(char c)
@@ -45,21 +45,16 @@ extension_code(const char* output_name)
 std::uint64_t
 first_begun_line(std::size_t code)
 {
-    return first_line[code % CODES];
+    return begun_files.first_line[code % CODES];
 }
 
 void
 note_begun_file(std::size_t code, std::uint64_t line)
 {
-    if (first_line[code % CODES] == 0) {
-        first_line[code % CODES] = line;
+    if (begun_files.first_line[code % CODES] == 0) {
+        begun_files.first_line[code % CODES] = line;
+        begun_files.any = true;
     }
-}
-
-void
-forget_begun_files()
-{
-    std::memset(first_line, 0, sizeof first_line);
 }
 
 }  // namespace tarvold

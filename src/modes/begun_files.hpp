@@ -7,7 +7,8 @@ namespace tarvold {
 
 // The output files that a dry run or a check has seen begun, each known by
 // its extension (the base path is the same for all), with the line that
-// began it first: a run makes a file that a later segment then empties.
+// began it first (begun_files of the run's state): a run makes a file that
+// a later segment then empties. reset_run_state forgets them.
 
 // The code of the extension that the output name `output_name` ends with
 // (a dot, up to three letters or digits, padding blanks).
@@ -19,8 +20,5 @@ std::uint64_t first_begun_line(std::size_t code);
 // Notes that the file of `code` begins on line `line`, unless a line began
 // it before.
 void note_begun_file(std::size_t code, std::uint64_t line);
-
-// Forgets every file noted.
-void forget_begun_files();
 
 }  // namespace tarvold

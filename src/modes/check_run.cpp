@@ -15,7 +15,7 @@ namespace {
 OutputOutcome
 open_output(int row, const char*)
 {
-    const std::size_t code = extension_code(segment_table[row].output_name);
+    const std::size_t code = extension_code(output_names[row]);
     const std::uint64_t first = first_begun_line(code);
     if (first != 0) {
         check_begun_again(row, first);

@@ -66,7 +66,7 @@ open_output(int row, const char* file_name)
 {
     segment_line_ends = 0;
     segment_line_open = false;
-    const std::size_t code = extension_code(segment_table[row].output_name);
+    const std::size_t code = extension_code(output_names[row]);
     const OutputOutcome outcome = predict_output(file_name, first_begun_line(code) != 0);
     predicted_open = outcome == OutputOutcome::CREATED || outcome == OutputOutcome::EMPTIED;
     segment_existed = outcome == OutputOutcome::EMPTIED;
@@ -128,7 +128,7 @@ segment_closed(int row, int by_row, bool written, bool kept)
     if (kept) {
         return;
     }
-    const char* name = segment_table[row].output_name;
+    const char* name = output_names[row];
     const std::uint64_t lines = segment_line_ends + (segment_line_open ? 1 : 0);
     platform::console_print(segment_existed ? text::DRY_EMPTIED : text::DRY_CREATED,
                             trimmed_length(name),

@@ -8,43 +8,17 @@
 namespace tarvold {
 namespace {
 
-// Outputs noted at most: every name a run can form (six named segments and
-// the extensions of one to three letters or digits), with room to spare,
-// where a file may be told apart from another; on DOS, which has no links
-// and a name that DOS makes whole, only the template is a danger, and a
-// few outputs are noted besides it.
-#if defined(TARVOLD_DOS)
-constexpr std::size_t ENTRY_LIMIT = 8;
-constexpr std::size_t SLOT_COUNT = 16;
-#else
-constexpr std::size_t ENTRY_LIMIT = 1U << 16;
-constexpr std::size_t SLOT_COUNT = 1U << 17;
-#endif
+constexpr std::size_t EXTENSION_SIZE = sizeof NotedOutput{}.extension;
 
-constexpr std::size_t EXTENSION_SIZE = 5;  // a dot, three characters and the terminator
-
-// Every member has its initializer: the tables below are then zero from the
-// start, in zeroed memory that no loop at start-up touches, so that a run
-// holds in memory only the pages of the outputs it notes.
-struct Output {
-    platform::FileIdentity identity;
-    char extension[EXTENSION_SIZE] = "";  // the file name past the base path
-};
-
-platform::FileIdentity template_identity;
-bool template_known = false;
-// The outputs in the order they were noted, and an open-addressed index of
-// them by identity: slots[i] is 1 + the entry, or 0 for none.
-Output entries[ENTRY_LIMIT];
-std::size_t entry_count = 0;
-std::uint32_t slots[SLOT_COUNT];
+// The run's table of identities.
+OutputIdentities& noted = output_identities;
 
 std::size_t
 first_slot(const platform::FileIdentity& identity)
 {
     const std::uint64_t mixed =
         (identity.volume * 0x9E3779B97F4A7C15ULL) ^ identity.index ^ (identity.name << 1U);
-    return static_cast<std::size_t>((mixed ^ (mixed >> 29U)) % SLOT_COUNT);
+    return static_cast<std::size_t>((mixed ^ (mixed >> 29U)) % IDENTITY_SLOTS);
 }
 
 // The file name past the base path: the extension that the run added.
@@ -61,8 +35,8 @@ extension_of(const char* file_name)
 void
 note_template_identity(const platform::FileIdentity& identity)
 {
-    template_identity = identity;
-    template_known = true;
+    noted.template_identity = identity;
+    noted.template_known = true;
 }
 
 SameFile
@@ -70,13 +44,13 @@ find_same_file(const platform::FileIdentity& identity,
                const char* file_name,
                char (&earlier)[ARGUMENT_LIMIT + 5])
 {
-    if (template_known && platform::same_file(identity, template_identity)) {
+    if (noted.template_known && platform::same_file(identity, noted.template_identity)) {
         return SameFile::TEMPLATE;
     }
     const char* extension = extension_of(file_name);
-    for (std::size_t slot = first_slot(identity); slots[slot] != 0;
-         slot = (slot + 1) % SLOT_COUNT) {
-        const Output& output = entries[slots[slot] - 1];
+    for (std::size_t slot = first_slot(identity); noted.slots[slot] != 0;
+         slot = (slot + 1) % IDENTITY_SLOTS) {
+        const NotedOutput& output = noted.entries[noted.slots[slot] - 1];
         if (platform::same_file(output.identity, identity) &&
             std::strcmp(output.extension, extension) != 0) {
             // Named as the messages name outputs: the base path in capitals.
@@ -97,8 +71,8 @@ note_output_identity(const platform::FileIdentity& identity, const char* file_na
 {
     const char* extension = extension_of(file_name);
     std::size_t slot = first_slot(identity);
-    for (; slots[slot] != 0; slot = (slot + 1) % SLOT_COUNT) {
-        const Output& output = entries[slots[slot] - 1];
+    for (; noted.slots[slot] != 0; slot = (slot + 1) % IDENTITY_SLOTS) {
+        const NotedOutput& output = noted.entries[noted.slots[slot] - 1];
         if (platform::same_file(output.identity, identity) &&
             std::strcmp(output.extension, extension) == 0) {
             return;  // begun again under its own name
@@ -107,29 +81,14 @@ note_output_identity(const platform::FileIdentity& identity, const char* file_na
     // A run that fills the table (a file replaced by another program again
     // and again) goes on unchecked against the outputs past it; the
     // template is always checked.
-    if (entry_count == ENTRY_LIMIT || std::strlen(extension) >= EXTENSION_SIZE) {
+    if (noted.count == IDENTITY_LIMIT || std::strlen(extension) >= EXTENSION_SIZE) {
         return;
     }
-    Output& output = entries[entry_count++];
+    NotedOutput& output = noted.entries[noted.count++];
     output.identity = identity;
     std::strcpy(output.extension, extension);
-    slots[slot] = static_cast<std::uint32_t>(entry_count);
-}
-
-void
-forget_output_identities()
-{
-    // Only the slots in use are cleared: a run touches as little of the
-    // table as it has outputs.
-    for (std::size_t i = 0; i < entry_count; ++i) {
-        std::size_t slot = first_slot(entries[i].identity);
-        while (slots[slot] != i + 1) {
-            slot = (slot + 1) % SLOT_COUNT;
-        }
-        slots[slot] = 0;
-    }
-    entry_count = 0;
-    template_known = false;
+    output.slot = slot;
+    noted.slots[slot] = static_cast<std::uint32_t>(noted.count);
 }
 
 OutputOutcome

@@ -13,6 +13,7 @@
 // system ignores case). Each output is known by its file's identity and
 // the extension of the name that opened it: a file begun again under its
 // own name is the same output, and is emptied as the run has always done.
+// The table is the run's (output_identities); reset_run_state forgets it.
 namespace tarvold {
 
 enum class SameFile {
@@ -33,9 +34,6 @@ SameFile find_same_file(const platform::FileIdentity& identity,
 
 // Notes that the output `file_name` is the file of `identity`.
 void note_output_identity(const platform::FileIdentity& identity, const char* file_name);
-
-// Forgets the template and every output noted.
-void forget_output_identities();
 
 // What an opening of an output (or its prediction) that gave no file comes
 // to: kept, a device, a file of another name (refused_name), or a failure.

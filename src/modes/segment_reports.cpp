@@ -55,7 +55,7 @@ trimmed_length(const char* name)
 void
 report_segment_opened(int row, OutputOutcome outcome, bool predicted)
 {
-    const char* name = segment_table[row].output_name;
+    const char* name = output_names[row];
     // A kept file's warning stands in place of the messages of its opening
     // and closing.
     if (outcome == OutputOutcome::KEPT) {
@@ -76,7 +76,7 @@ report_segment_opened(int row, OutputOutcome outcome, bool predicted)
 void
 report_segment_closed(int row, int by_row, bool written, bool kept)
 {
-    const char* name = segment_table[row].output_name;
+    const char* name = output_names[row];
     if (by_row == SEG_END && kept) {
         // Its warning stood in place of the messages of opening and closing.
         return;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "messages/messages.hpp"
 #include "modes/verify.hpp"
 #include "platform/console.hpp"
 #include "run_state/run_state.hpp"
@@ -15,9 +16,8 @@
 namespace tarvold {
 namespace {
 
-// Characters of a piece's end kept to find what the edge to the next cuts:
-// the longest directive text less one.
-constexpr std::size_t EDGE = 9;
+// Characters of a piece's end kept to find what the edge to the next cuts.
+constexpr std::size_t EDGE = CHECK_EDGE;
 
 // Bytes after a Ctrl-Z counted at most: a device or a FIFO may never end.
 constexpr unsigned long long UNREAD_COUNT_LIMIT = 1ULL << 26;
@@ -28,30 +28,19 @@ constexpr std::size_t BYTE_ORDER_MARK_LENGTH = 3;
 const char BEGIN_WORD[] = "$BEGIN";
 constexpr std::size_t BEGIN_WORD_LENGTH = 6;
 
-struct Check {
-    const char* name = "";       // the template, as given
-    std::uint64_t line = 1;      // the editor's number of the line being read
-    std::uint64_t piece = 0;     // pieces of that line read before this one
-    std::uint64_t warnings = 0;  // warnings printed
-    std::uint64_t notes = 0;     // notes printed
-    std::uint64_t end_line = 0;  // the $END after which no segment has begun, or 0
-    bool noted = false;          // the text after that $END has had its note
-    bool stopped = false;        // the warning limit was reached
-    char edge[EDGE + 1] = "";    // the last characters of the piece before, as read
-};
-
-Check check;
-
 void print_finding(const char* kind, const char* format, std::va_list arguments)
     __attribute__((format(printf, 2, 0)));
 
 void
 print_finding(const char* kind, const char* format, std::va_list arguments)
 {
-    char text[LINE_LIMIT + 2 * ARGUMENT_LIMIT];
-    std::vsnprintf(text, sizeof text, format, arguments);
-    platform::console_print(
-        "%s:%llu: %s: %s\n", check.name, static_cast<unsigned long long>(check.line), kind, text);
+    char finding[LINE_LIMIT + 2 * ARGUMENT_LIMIT];
+    std::vsnprintf(finding, sizeof finding, format, arguments);
+    platform::console_print(text::CHECK_FINDING,
+                            check.name,
+                            static_cast<unsigned long long>(check.line),
+                            kind,
+                            finding);
 }
 
 void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -69,8 +58,7 @@ warn(const char* format, ...)
     va_end(arguments);
     if (++check.warnings == CHECK_WARNING_LIMIT) {
         check.stopped = true;
-        platform::console_print("%s:%llu: note: stopped after %llu warnings; the rest is not "
-                                "checked\n",
+        platform::console_print(text::CHECK_STOPPED,
                                 check.name,
                                 static_cast<unsigned long long>(check.line),
                                 static_cast<unsigned long long>(CHECK_WARNING_LIMIT));
@@ -169,9 +157,7 @@ check_edge(const char* text)
              at = std::strstr(at + 1, cut)) {
             const auto start = static_cast<std::size_t>(at - joined);
             if (start < before && start + length > before) {
-                warn("the piece edge at column %llu cuts the marker %s: it is not replaced",
-                     column(0),
-                     cut);
+                warn(text::CHECK_EDGE_CUTS_MARKER, column(0), cut);
             }
         }
     }
@@ -181,9 +167,7 @@ check_edge(const char* text)
              at = std::strstr(at + 1, row.directive)) {
             const auto start = static_cast<std::size_t>(at - upper);
             if (start < before && start + length > before) {
-                warn("the piece edge at column %llu cuts the directive text %s: it does not count",
-                     column(0),
-                     row.directive);
+                warn(text::CHECK_EDGE_CUTS_DIRECTIVE, column(0), row.directive);
             }
         }
     }
@@ -202,12 +186,12 @@ check_user_extension(const char* upper, const char (&extension)[EXTENSION_WIDTH 
     describe_file(extension, description);
     const char stop = after[length];
     if (length == 0) {
-        warn("no letter or digit directly after %s: the segment writes %s", directive, description);
+        warn(text::CHECK_NO_EXTENSION, directive, description);
     } else if (stop != '\0' && std::strchr(" \t\r\n", stop) == nullptr) {
         const auto byte = static_cast<unsigned char>(stop);
         char shown[8];
         std::snprintf(shown, sizeof shown, byte >= 33 && byte < 127 ? "'%c'" : "byte %02X", byte);
-        warn("the extension ends at the %s at column %llu: the segment writes %s",
+        warn(text::CHECK_EXTENSION_AT_PUNCTUATION,
              shown,
              column(static_cast<std::size_t>(after - upper) + length),
              description);
@@ -222,23 +206,19 @@ check_directive(const char* line, const char* upper, int row)
     bool told = false;
     for (const char* c = upper + text_start(line); c < at; ++c) {
         if (*c != ' ' && *c != '\t') {
-            warn("text before the directive text %s: the whole line counts as the "
-                 "directive and is not written",
-                 entry.directive);
+            warn(text::CHECK_TEXT_BEFORE_DIRECTIVE, entry.directive);
             told = true;
             break;
         }
     }
     const char* after = at + std::strlen(entry.directive);
     if (row != SEG_USER && is_extension_character(*after)) {
-        warn("letters or digits right after %s: the line counts as %s all the same",
-             entry.directive,
-             entry.directive);
+        warn(text::CHECK_LETTERS_AFTER_DIRECTIVE, entry.directive, entry.directive);
         told = true;
     } else if (row != SEG_USER && std::strchr(" \t\r\n", *after) == nullptr && *after != '\0') {
         // $BEGIN C++ writes the C file.
         const std::size_t run = std::strcspn(after, " \t\r\n");
-        warn("%.*s right after %s: the line counts as %s all the same",
+        warn(text::CHECK_CHARACTERS_AFTER_DIRECTIVE,
              static_cast<int>(run),
              line + (after - upper),
              entry.directive,
@@ -247,7 +227,7 @@ check_directive(const char* line, const char* upper, int row)
     }
     for (int other = row + 1; other < SEGMENT_COUNT; ++other) {
         if (std::strstr(upper, segment_table[other].directive) != nullptr) {
-            warn("two directive texts on one line, %s and %s: only %s counts",
+            warn(text::CHECK_TWO_DIRECTIVES,
                  entry.directive,
                  segment_table[other].directive,
                  entry.directive);
@@ -269,8 +249,7 @@ check_directive(const char* line, const char* upper, int row)
     // there is lost.
     const char* rest = after + std::strspn(after, " \t");
     if (!told && std::strchr("\r\n", *rest) == nullptr && *rest != '\0') {
-        warn("text after the directive %s at column %llu: the whole line is the directive, and "
-             "the text goes into no file",
+        warn(text::CHECK_TEXT_AFTER_DIRECTIVE,
              entry.directive,
              column(static_cast<std::size_t>(rest - upper)));
     }
@@ -295,8 +274,7 @@ check_runs_on(const char* at, std::size_t length, std::size_t start)
         ++run;
     }
     if (run != 0 && !cut_at(next + run)) {
-        warn("%.*s at column %llu runs on into %.*s: the run writes what %.*s stands for, then "
-             "%.*s",
+        warn(text::CHECK_MARKERS_RUN_ON,
              static_cast<int>(length + run),
              at,
              column(start),
@@ -316,14 +294,13 @@ void
 check_derived_markers(const char* text)
 {
     if (asks_for_derived_names(text) && directive_count != 0) {
-        warn("%s after the first directive asks for nothing: the line is text", MARKERS_LINE);
+        warn(text::CHECK_MARKERS_LINE_LATE, MARKERS_LINE);
     }
     for (const char* at = std::strstr(text, "%%"); at != nullptr; at = std::strstr(at + 1, "%%")) {
         const auto start = static_cast<std::size_t>(at - text);
         const std::size_t derived = derived_marker_at(at);
         if (!markers_asked && derived != 0) {
-            warn("%.*s at column %llu is replaced only in a template that asks for the derived "
-                 "names (a line %s before the first segment): it is written as it stands",
+            warn(text::CHECK_DERIVED_NOT_ASKED,
                  static_cast<int>(derived),
                  at,
                  column(start),
@@ -343,8 +320,7 @@ check_derived_markers(const char* text)
         for (const DerivedMarker& marked : derived_markers) {
             const std::size_t length = std::strlen(marked.marker);
             if (same_letters_any_case(at, marked.marker, length)) {
-                warn("%.*s at column %llu is no marker (the marker is %s, in capitals): it is "
-                     "written as it stands",
+                warn(text::CHECK_MARKER_CASE,
                      static_cast<int>(length),
                      at,
                      column(start),
@@ -362,8 +338,7 @@ check_derived_markers(const char* text)
             continue;
         }
         if (markers_asked && word > 2 && std::strncmp(at, marker, MARKER_LENGTH) != 0) {
-            warn("%.*s at column %llu is no marker (the markers are %s, %s, %s, %s and %s): it "
-                 "is written as it stands",
+            warn(text::CHECK_DERIVED_MARKER_CASE,
                  static_cast<int>(word),
                  at,
                  column(start),
@@ -384,25 +359,16 @@ check_text_line(const char* text, const char* upper, bool open)
          at = std::strstr(at + 1, BEGIN_WORD)) {
         const char* after = at + BEGIN_WORD_LENGTH;
         if (after[0] == '\t' || (after[0] == ' ' && (after[1] == ' ' || after[1] == '\t'))) {
-            warn("$BEGIN followed by more than one blank or by a tab is no directive: the line is "
-                 "text%s",
-                 written);
+            warn(text::CHECK_BEGIN_SPACING, written);
         } else if (at == upper + std::strspn(upper, " \t")) {
-            warn("$BEGIN at column %llu is followed by none of C, HDR, DEF, MAK, RC and .EXT: it "
-                 "is no directive, and the line is text%s",
-                 column(static_cast<std::size_t>(at - upper)),
-                 written);
+            warn(text::CHECK_BEGIN_UNKNOWN, column(static_cast<std::size_t>(at - upper)), written);
         }
     }
     for (const char* at = std::strstr(upper, marker); at != nullptr;
          at = std::strstr(at + 1, marker)) {
         const auto start = static_cast<std::size_t>(at - upper);
         if (std::strncmp(text + start, marker, MARKER_LENGTH) != 0) {
-            warn("%.5s at column %llu is no marker (the marker is %s, in capitals): "
-                 "it is written as it stands",
-                 text + start,
-                 column(start),
-                 marker);
+            warn(text::CHECK_MARKER_CASE_AT_EDGE, text + start, column(start), marker);
         } else {
             check_runs_on(text + start, MARKER_LENGTH, start);
         }
@@ -410,8 +376,7 @@ check_text_line(const char* text, const char* upper, bool open)
     check_derived_markers(text);
     if (!open && check.end_line != 0 && !check.noted && !is_blank(text)) {
         check.noted = true;
-        note("text after the $END of line %llu goes into no file, up to the next $BEGIN",
-             static_cast<unsigned long long>(check.end_line));
+        note(text::CHECK_TEXT_AFTER_END, static_cast<unsigned long long>(check.end_line));
     }
 }
 
@@ -423,24 +388,21 @@ check_bytes(const char* line, std::size_t text_length)
     const std::size_t length = line_length;
     const bool ends_line = length > 0 && line[length - 1] == '\n';
     if (check.line == 1 && check.piece == 0 && begins_utf16(line, length)) {
-        warn("the template is UTF-16 text (byte order mark %s): TARVOLD reads UTF-8 or ANSI text",
-             static_cast<unsigned char>(line[0]) == 0xFF ? "FF FE" : "FE FF");
+        warn(text::CHECK_UTF16, static_cast<unsigned char>(line[0]) == 0xFF ? "FF FE" : "FE FF");
     }
     if (text_start(line) != 0) {
-        warn("the template begins with a UTF-8 byte order mark (EF BB BF): its three bytes are "
-             "part of the first line");
+        warn(text::CHECK_UTF8_MARK);
     }
     if (text_length < length) {
         // The bytes between the NUL and the line's end.
         const std::size_t dropped = length - text_length - 1 - (ends_line ? 1 : 0);
         if (ends_line) {
-            warn("a NUL at column %llu ends the line's text: the %llu byte%s after it and the "
-                 "line end are dropped, and the next line is joined on",
+            warn(text::CHECK_NUL_JOINS_LINES,
                  column(text_length),
                  static_cast<unsigned long long>(dropped),
                  plural(dropped));
         } else {
-            warn("a NUL at column %llu ends the line's text: the %llu byte%s after it %s dropped",
+            warn(text::CHECK_NUL_DROPS_BYTES,
                  column(text_length),
                  static_cast<unsigned long long>(dropped),
                  plural(dropped),
@@ -448,7 +410,7 @@ check_bytes(const char* line, std::size_t text_length)
         }
     }
     if (check.piece == 0 && length == LINE_LIMIT && !ends_line) {
-        warn("a line longer than %llu characters is read in pieces of %llu, each a line of its own",
+        warn(text::CHECK_LONG_LINE,
              static_cast<unsigned long long>(LINE_LIMIT - 1),
              static_cast<unsigned long long>(LINE_LIMIT));
     }
@@ -459,7 +421,7 @@ check_bytes(const char* line, std::size_t text_length)
 void
 check_start(const char* name)
 {
-    check = Check{};
+    check = CheckState{};
     check.name = name;
 }
 
@@ -485,8 +447,7 @@ check_line(int row, bool open)
         return;
     }
     if (check.piece > 0) {
-        warn("the directive text %s stands in a later piece of this long line: it counts there",
-             segment_table[row].directive);
+        warn(text::CHECK_DIRECTIVE_IN_LATER_PIECE, segment_table[row].directive);
     }
     check_directive(line, upper, row);
     char extension[EXTENSION_WIDTH + 1];
@@ -519,9 +480,8 @@ void
 check_begun_again(int row, std::uint64_t first_line)
 {
     char description[32];
-    describe_file(extension_of(segment_table[row].output_name), description);
-    warn("%s begins %s a second time (first on line %llu): it is emptied and keeps only the "
-         "lines of the later segment",
+    describe_file(extension_of(output_names[row]), description);
+    warn(text::CHECK_BEGUN_AGAIN,
          segment_table[row].directive,
          description,
          static_cast<unsigned long long>(first_line));
@@ -530,7 +490,7 @@ check_begun_again(int row, std::uint64_t first_line)
 void
 check_begin_while_open(int row, std::uint64_t begun_line)
 {
-    warn("%s while the segment begun on line %llu is open: that segment ends here",
+    warn(text::CHECK_BEGIN_WHILE_OPEN,
          segment_table[row].directive,
          static_cast<unsigned long long>(begun_line));
 }
@@ -538,15 +498,13 @@ check_begin_while_open(int row, std::uint64_t begun_line)
 void
 check_illegal_directive()
 {
-    warn("illegal directive: more than three letters or digits after %s; the line changes "
-         "nothing",
-         segment_table[SEG_USER].directive);
+    warn(text::CHECK_ILLEGAL_DIRECTIVE, segment_table[SEG_USER].directive);
 }
 
 void
 check_end_without_begin()
 {
-    warn("%s without an open segment", segment_table[SEG_END].directive);
+    warn(text::CHECK_END_WITHOUT_BEGIN, segment_table[SEG_END].directive);
 }
 
 bool
@@ -561,26 +519,22 @@ check_finish(platform::TextReader& reader)
     if (!check.stopped) {
         const unsigned long long unread = platform::count_unread_bytes(reader, UNREAD_COUNT_LIMIT);
         if (unread > UNREAD_COUNT_LIMIT) {
-            warn("a Ctrl-Z ends the template here: more than %llu bytes after it are never read",
-                 UNREAD_COUNT_LIMIT);
+            warn(text::CHECK_CTRL_Z_MORE, UNREAD_COUNT_LIMIT);
         } else if (unread != 0) {
-            warn("a Ctrl-Z ends the template here: the %llu byte%s after it %s never read",
-                 unread,
-                 plural(unread),
-                 unread == 1 ? "is" : "are");
+            warn(text::CHECK_CTRL_Z, unread, plural(unread), unread == 1 ? "is" : "are");
         }
         if (directive_count == 0) {
             check.line = 1;
-            warn("the template holds no directive: a run of it makes no file");
+            warn(text::CHECK_NO_DIRECTIVE);
         }
     }
     if (check.notes == 0) {
-        platform::console_print("%s: %llu warning%s\n",
+        platform::console_print(text::CHECK_SUMMARY,
                                 check.name,
                                 static_cast<unsigned long long>(check.warnings),
                                 plural(check.warnings));
     } else {
-        platform::console_print("%s: %llu warning%s, %llu note%s\n",
+        platform::console_print(text::CHECK_SUMMARY_NOTES,
                                 check.name,
                                 static_cast<unsigned long long>(check.warnings),
                                 plural(check.warnings),

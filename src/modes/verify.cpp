@@ -15,36 +15,6 @@
 namespace tarvold {
 namespace {
 
-// The existing file that a VERIFY run compares its output with, read as
-// text (CR LF as LF), and where the comparison stands.
-struct Verify {
-    platform::TextReader expected;
-    char pending[LINE_LIMIT + 1] = "";  // the expected line being compared
-    std::size_t pending_length = 0;
-    std::size_t pending_at = 0;
-    std::uint64_t line = 1;  // the expected file's line being compared
-    bool differs = false;    // a difference was met
-    char file_name[ARGUMENT_LIMIT + 8 + 1] = "";
-    std::uint64_t difference_line = 0;
-};
-
-Verify verify;
-
-// A proof in place of the comparison: the old base path's forms, the
-// output's extension and line, and the lines told of already.
-struct Proof {
-    bool on = false;
-    const char* old_base = "";
-    const char* const* forms = nullptr;
-    std::size_t count = 0;
-    char extension[8] = "";
-    std::uint64_t line = 1;
-    std::uint64_t told_line = 0;    // the output's line told of last, or 0
-    std::vector<std::string> told;  // "EXTENSION:LINE" of every line told of
-};
-
-Proof proof;
-
 // The form of `proof` that `text` (`length` bytes) holds as a name, or
 // nullptr.
 const char*

@@ -18,4 +18,12 @@ constexpr std::size_t ARGUMENT_LIMIT = 4095;
 // A line as read holds at most this many characters, its line end included.
 constexpr std::size_t LINE_LIMIT = 255;
 
+// The rows of the segment table: six directives that begin a segment and
+// $END.
+constexpr std::size_t SEGMENT_ROWS = 7;
+// An output name is the base path followed by an extension: a dot and
+// three characters, blank-padded.
+constexpr std::size_t EXTENSION_WIDTH = 4;
+constexpr std::size_t OUTPUT_NAME_LIMIT = ARGUMENT_LIMIT + EXTENSION_WIDTH;
+
 }  // namespace tarvold

@@ -1,6 +1,6 @@
 #include "run_state/run_state.hpp"
 
-#include "modes/output_identities.hpp"
+#include <cstring>
 
 namespace tarvold {
 
@@ -29,6 +29,16 @@ bool directory_predicted = false;
 std::uint64_t segment_line_ends = 0;
 bool segment_line_open = false;
 char refused_name[ARGUMENT_LIMIT + platform::OWN_NAME_LIMIT + 5] = "";
+char output_names[SEGMENT_ROWS][OUTPUT_NAME_LIMIT + 1] = {};
+DerivedNames derived_names;
+OutputIdentities output_identities;
+#if !defined(TARVOLD_DOS)
+BegunFiles begun_files;
+CheckState check;
+VerifyState verify;
+ProofState proof;
+Program program;
+#endif
 
 bool
 begins_utf16(const char* line, std::size_t length)
@@ -39,7 +49,7 @@ begins_utf16(const char* line, std::size_t length)
 }
 
 void
-reset_run_state()
+reset_template_run()
 {
     template_name[0] = '\0';
     platform::close_text_input(template_file);
@@ -56,8 +66,6 @@ reset_run_state()
     platform::close_text_output(current_output);
     current_segment = 0;
     output_failed = false;
-    run_effects = nullptr;
-    no_clobber = false;
     segment_kept = false;
     segment_existed = false;
     segment_begun_line = 0;
@@ -66,7 +74,47 @@ reset_run_state()
     segment_line_ends = 0;
     segment_line_open = false;
     refused_name[0] = '\0';
-    forget_output_identities();
+    for (char* name : output_names) {
+        name[0] = '\0';
+    }
+    derived_names = DerivedNames{};
+    // Only the slots in use are cleared: a run touches as little of the
+    // table as it has outputs.
+    OutputIdentities& identities = output_identities;
+    for (std::size_t i = 0; i < identities.count; ++i) {
+        identities.slots[identities.entries[i].slot] = 0;
+    }
+    identities.count = 0;
+    identities.template_known = false;
+#if !defined(TARVOLD_DOS)
+    if (begun_files.any) {
+        std::memset(begun_files.first_line, 0, sizeof begun_files.first_line);
+        begun_files.any = false;
+    }
+    check = CheckState{};
+    platform::close_text_input(verify.expected);
+    verify.pending[0] = '\0';
+    verify.pending_length = verify.pending_at = 0;
+    verify.line = 1;
+    verify.differs = false;
+    verify.file_name[0] = '\0';
+    verify.difference_line = 0;
+#endif
+}
+
+void
+reset_run_state()
+{
+    reset_template_run();
+    run_effects = nullptr;
+    no_clobber = false;
+#if !defined(TARVOLD_DOS)
+    proof = ProofState{};
+    program.count = 0;
+    program.folder[0] = '\0';
+    program.base_name = "";
+    program.skipped.clear();
+#endif
 }
 
 }  // namespace tarvold

@@ -9,7 +9,6 @@
 
 #include "driver/run.hpp"
 #include "messages/messages.hpp"
-#include "modes/begun_files.hpp"
 #include "modes/modes.hpp"
 #include "modes/verify.hpp"
 #include "names/split_path.hpp"
@@ -34,24 +33,9 @@ using platform::console_print;
 
 // The longest line of a program's file that is taken.
 constexpr std::size_t SOURCE_LINE_LIMIT = 16 * 1024;
-constexpr std::size_t FILE_LIMIT = 64;  // files of one program taken at most
-constexpr std::size_t EXTENSION_LIMIT = 3;
+constexpr std::size_t FILE_LIMIT = PROGRAM_FILE_LIMIT;
+constexpr std::size_t EXTENSION_LIMIT = PROGRAM_EXTENSION_LIMIT;
 
-// A file of the program and the directive of its segment.
-struct SourceFile {
-    char extension[EXTENSION_LIMIT + 1];  // as on the disk; "" for the make file
-    char directive[16];                   // "$BEGIN C", "$BEGIN .TXT"
-    char upper[EXTENSION_LIMIT + 1];      // the extension in capitals
-};
-
-struct Program {
-    SourceFile files[FILE_LIMIT];
-    std::size_t count = 0;
-    char folder[ARGUMENT_LIMIT + 4];  // the folder of the base path, or "."
-    const char* base_name = "";       // the base path's file name
-};
-
-Program program;
 char file_name[ARGUMENT_LIMIT + 8];
 char line[SOURCE_LINE_LIMIT + 2];
 // A line with its forms replaced: a form of one byte becomes a marker of at
@@ -112,23 +96,19 @@ taken(const char* upper)
     return false;
 }
 
-// The files of the folder that look like the program's and are left out,
-// each with why: told on the console before the template is written.
-std::vector<std::string> skipped;
-
 // Notes that the file `name` is left out for `why`.
 void
 skip(const char* name, const char* why)
 {
-    skipped.push_back(std::string(name) + '\0' + why);
+    program.skipped.push_back(std::string(name) + '\0' + why);
 }
 
 void
 print_skipped()
 {
     // In the order of their names: the folder gives them in its own.
-    std::sort(skipped.begin(), skipped.end());
-    for (const std::string& entry : skipped) {
+    std::sort(program.skipped.begin(), program.skipped.end());
+    for (const std::string& entry : program.skipped) {
         console_print(
             text::MAKE_SKIPPED, entry.c_str(), entry.c_str() + std::strlen(entry.c_str()) + 1);
     }
@@ -183,7 +163,7 @@ void
 find_files()
 {
     program.count = 0;
-    skipped.clear();
+    program.skipped.clear();
     const struct {
         const char* extension;
         const char* directive;
@@ -532,15 +512,14 @@ run_made_template(std::FILE* made, const char* base)
     // beginning, where the stream stands.
     const bool flushed = std::fflush(made) == 0;
     std::rewind(made);
+    char base_copy[ARGUMENT_LIMIT + 1];
+    std::strcpy(base_copy, base);
+    reset_template_run();
     run_effects = &skeleton_proof;
-    markers_asked = false;
-    directive_count = 0;
-    line_number = 1;
-    std::strcpy(base_path, base);
+    std::strcpy(base_path, base_copy);
     std::memcpy(replacement_text, base_path, std::strlen(base_path) + 1);
     build_output_names();
     build_derived_names();
-    forget_begun_files();
     if (!flushed || !platform::open_text_input_scratch(template_file, made)) {
         console_print(text::MAKE_NO_SCRATCH);
         return false;

@@ -23,15 +23,17 @@ const DerivedMarker derived_markers[DERIVED_MARKER_COUNT] = {
 
 namespace {
 
-// The texts the derived markers stand for, in the order of derived_markers.
-char base_name[ARGUMENT_LIMIT + 1];
-char ident_name[ARGUMENT_LIMIT + 2];
-char macro_name[ARGUMENT_LIMIT + 2];
-char year_text[24];
+static_assert(DERIVED_MARKER_COUNT == sizeof DerivedNames{}.lengths / sizeof(std::size_t),
+              "the run holds a text for every derived marker");
 
-const char* const derived_texts[DERIVED_MARKER_COUNT] = {
-    base_name, ident_name, macro_name, year_text};
-std::size_t derived_lengths[DERIVED_MARKER_COUNT];
+// The text that derived_markers[index] stands for.
+const char*
+derived_text_of(std::size_t index)
+{
+    const char* const texts[DERIVED_MARKER_COUNT] = {
+        derived_names.base, derived_names.ident, derived_names.macro, derived_names.year};
+    return texts[index];
+}
 
 bool
 is_identifier_byte(char c)
@@ -126,6 +128,8 @@ build_derived_names()
             name = at + 1;
         }
     }
+    char* const base_name = derived_names.base;
+    char* const ident_name = derived_names.ident;
     std::strcpy(base_name, name);
     std::size_t length = 0;
     if (base_name[0] >= '0' && base_name[0] <= '9') {
@@ -135,12 +139,12 @@ build_derived_names()
         ident_name[length++] = is_identifier_byte(*c) ? *c : '_';
     }
     ident_name[length] = '\0';
-    upper_case_copy(macro_name, ident_name);
-    std::snprintf(year_text, sizeof year_text, "%04ld", run_year());
+    upper_case_copy(derived_names.macro, ident_name);
+    std::snprintf(derived_names.year, sizeof derived_names.year, "%04ld", run_year());
     std::size_t longest = std::strlen(replacement_text);
     for (std::size_t i = 0; i < DERIVED_MARKER_COUNT; ++i) {
-        derived_lengths[i] = std::strlen(derived_texts[i]);
-        longest = derived_lengths[i] > longest ? derived_lengths[i] : longest;
+        derived_names.lengths[i] = std::strlen(derived_text_of(i));
+        longest = derived_names.lengths[i] > longest ? derived_names.lengths[i] : longest;
     }
     return longest;
 }
@@ -148,7 +152,7 @@ build_derived_names()
 const char*
 derived_text(std::size_t index)
 {
-    return index < DERIVED_MARKER_COUNT ? derived_texts[index] : "";
+    return index < DERIVED_MARKER_COUNT ? derived_text_of(index) : "";
 }
 
 std::size_t
@@ -180,8 +184,8 @@ substitute_markers(char* output, const char* source)
             for (std::size_t i = 0; i < DERIVED_MARKER_COUNT && !replaced; ++i) {
                 const std::size_t length = std::strlen(derived_markers[i].marker);
                 if (std::strncmp(at, derived_markers[i].marker, length) == 0) {
-                    std::memcpy(writing, derived_texts[i], derived_lengths[i]);
-                    writing += derived_lengths[i];
+                    std::memcpy(writing, derived_text_of(i), derived_names.lengths[i]);
+                    writing += derived_names.lengths[i];
                     at += length;
                     replaced = true;
                 }

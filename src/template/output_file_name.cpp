@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "run_state/run_state.hpp"
+
 namespace tarvold {
 
 void
-form_output_file_name(const SegmentEntry& row, char (&file_name)[OUTPUT_NAME_LIMIT + 1])
+form_output_file_name(int row, char (&file_name)[OUTPUT_NAME_LIMIT + 1])
 {
     // On DOS, blanks at the end of an extension are no part of the name and a
     // bare dot then drops out too: MYAPP.C plus two blanks is the file MYAPP.C,
@@ -14,7 +16,7 @@ form_output_file_name(const SegmentEntry& row, char (&file_name)[OUTPUT_NAME_LIM
     // path keeps the case it was typed in, so that a template's own
     // #include "%%APP.H" names the header file where case matters.
     const std::size_t base_length = std::strlen(replacement_text);
-    const char* extension = row.output_name + base_length;
+    const char* extension = output_names[row] + base_length;
     std::size_t extension_length = std::strlen(extension);
     while (extension_length > 0 && extension[extension_length - 1] == ' ') {
         --extension_length;

@@ -33,9 +33,9 @@ TEST_F(OutputNames, UpperCasedForMessagesAsTypedForFiles)
         SCOPED_TRACE(c.base_path);
         std::strcpy(replacement_text, c.base_path);
         build_output_names();
-        EXPECT_STREQ(segment_table[c.row].output_name, c.output_name);
+        EXPECT_STREQ(output_names[c.row], c.output_name);
         char file_name[OUTPUT_NAME_LIMIT + 1];
-        form_output_file_name(segment_table[c.row], file_name);
+        form_output_file_name(c.row, file_name);
         EXPECT_STREQ(file_name, c.file_name);
     }
 }
@@ -45,9 +45,9 @@ TEST_F(OutputNames, LongestBasePathFitsEveryName)
     std::memset(replacement_text, 'a', ARGUMENT_LIMIT);
     replacement_text[ARGUMENT_LIMIT] = '\0';
     build_output_names();
-    EXPECT_EQ(std::strlen(segment_table[SEG_DEF].output_name), OUTPUT_NAME_LIMIT);
+    EXPECT_EQ(std::strlen(output_names[SEG_DEF]), OUTPUT_NAME_LIMIT);
     char file_name[OUTPUT_NAME_LIMIT + 1];
-    form_output_file_name(segment_table[SEG_DEF], file_name);
+    form_output_file_name(SEG_DEF, file_name);
     EXPECT_EQ(std::strlen(file_name), OUTPUT_NAME_LIMIT);
     static_assert(OUTPUT_NAME_LIMIT <= platform::NAME_LIMIT);
 }

@@ -22,7 +22,7 @@ void
 begin_segment(int row)
 {
     char file_name[OUTPUT_NAME_LIMIT + 1];
-    form_output_file_name(segment_table[row], file_name);
+    form_output_file_name(row, file_name);
     current_segment = row;
     const OutputOutcome outcome = run_effects->open_output(row, file_name);
     segment_kept = outcome == OutputOutcome::KEPT;
@@ -59,10 +59,10 @@ begin_user_segment()
     if (segment_open()) {
         end_segment();
     }
-    SegmentEntry& row = segment_table[SEG_USER];
-    const std::size_t length = upper_case_copy(row.output_name, replacement_text);
+    char* name = output_names[SEG_USER];
+    const std::size_t length = upper_case_copy(name, replacement_text);
     for (std::size_t i = 0; i <= EXTENSION_WIDTH; ++i) {
-        row.output_name[length + i] = user_extension[i];
+        name[length + i] = user_extension[i];
     }
     begin_segment(SEG_USER);
 }

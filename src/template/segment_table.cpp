@@ -4,14 +4,14 @@
 
 namespace tarvold {
 
-SegmentEntry segment_table[SEGMENT_COUNT] = {
-    {"$BEGIN .", ".   ", ""},
-    {"$BEGIN C", ".C  ", ""},
-    {"$BEGIN HDR", ".H  ", ""},
-    {"$BEGIN DEF", ".DEF", ""},
-    {"$BEGIN MAK", ".   ", ""},
-    {"$BEGIN RC", ".RC ", ""},
-    {"$END", "", ""},
+const SegmentEntry segment_table[SEGMENT_COUNT] = {
+    {"$BEGIN .", ".   "},
+    {"$BEGIN C", ".C  "},
+    {"$BEGIN HDR", ".H  "},
+    {"$BEGIN DEF", ".DEF"},
+    {"$BEGIN MAK", ".   "},
+    {"$BEGIN RC", ".RC "},
+    {"$END", ""},
 };
 
 std::size_t
@@ -30,9 +30,10 @@ upper_case_copy(char* upper, const char* text)
 void
 build_output_names()
 {
-    for (SegmentEntry& row : segment_table) {
-        const std::size_t length = upper_case_copy(row.output_name, replacement_text);
-        std::memcpy(row.output_name + length, row.extension, std::strlen(row.extension) + 1);
+    for (int row = 0; row < SEGMENT_COUNT; ++row) {
+        const std::size_t length = upper_case_copy(output_names[row], replacement_text);
+        const char* extension = segment_table[row].extension;
+        std::memcpy(output_names[row] + length, extension, std::strlen(extension) + 1);
     }
 }
 

@@ -8,17 +8,12 @@ namespace tarvold {
 
 constexpr std::size_t DIRECTIVE_LIMIT = 16;  // characters of a directive text
 constexpr char DIRECTIVE_START = '$';        // the first character of every directive text
-constexpr std::size_t EXTENSION_WIDTH = 4;   // a dot and three characters, blank-padded
-// An output name is the base path followed by an extension.
-constexpr std::size_t OUTPUT_NAME_LIMIT = ARGUMENT_LIMIT + EXTENSION_WIDTH;
 
-// One row of the segment table: a directive, the extension of its output
-// files and the name of its output file.
+// One row of the segment table: a directive and the extension of its output
+// files. The name of each row's output file is the run's (output_names).
 struct SegmentEntry {
-    char directive[DIRECTIVE_LIMIT + 1];  // upper case; constant
-    char extension[EXTENSION_WIDTH + 1];  // padded to four characters; empty for $END; constant
-    char output_name[OUTPUT_NAME_LIMIT +
-                     1];  // upper-cased base path and extension; build_output_names
+    char directive[DIRECTIVE_LIMIT + 1];  // upper case
+    char extension[EXTENSION_WIDTH + 1];  // padded to four characters; empty for $END
 };
 
 // Row indices; rows are tried in this order, so "$BEGIN ." comes first.
@@ -33,9 +28,11 @@ enum SegmentIndex : int {
     SEGMENT_COUNT
 };
 
-extern SegmentEntry segment_table[SEGMENT_COUNT];
+static_assert(SEGMENT_COUNT == SEGMENT_ROWS, "the run holds an output name for every row");
 
-// Fills the output_name of every row from replacement_text: the base path
+extern const SegmentEntry segment_table[SEGMENT_COUNT];
+
+// Fills the output name of every row from replacement_text: the base path
 // upper-cased, then the row's extension in full, padding blanks included.
 void build_output_names();
 

@@ -16,7 +16,7 @@ diagnostics=$(awk '/^\.SH /{ on = ($0 == ".SH DIAGNOSTICS") } on' "$man" |
 # Each message text on a line of its own, its placeholders and line ends
 # turned into a tab.
 texts=$(tr '\n' ' ' < "$messages" | sed -e 's/" *"//g' -e 's/";/"\n/g' | grep 'constexpr char' |
-    sed -e 's/\\"//g' -e 's/^[^"]*"//' -e 's/"[^"]*$//' -e 's/\\n/\t/g' -e 's/%\.\*s/\t/g' -e 's/%llu/\t/g' \
+    sed -e 's/\\"//g' -e 's/^[^"]*"//' -e 's/"[^"]*$//' -e 's/\\n/\t/g' -e 's/%\.\*s/\t/g' -e 's/%\.[0-9]*s/\t/g' -e 's/%llu/\t/g' \
         -e 's/%-*[0-9]*s/\t/g' -e 's/%-\*s/\t/g')
 [ -n "$texts" ] || { echo "FAIL: no message texts in $messages"; exit 1; }
 

@@ -28,9 +28,6 @@ class RunStateTest : public ::testing::Test {
     reset()
     {
         reset_run_state();
-        for (SegmentEntry& row : segment_table) {
-            row.output_name[0] = '\0';
-        }
         run_effects = &real_run;
     }
 };
