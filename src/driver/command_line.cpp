@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "driver/options.hpp"
+#include "names/letter_case.hpp"
 #include "names/windows_names.hpp"
 
 namespace tarvold {
@@ -32,7 +33,7 @@ is_dos_help(const char* argument)
     char lower[8] = "";
     std::size_t length = 0;
     for (const char* c = argument; *c != '\0' && length < sizeof lower - 1; ++c) {
-        lower[length++] = static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+        lower[length++] = lower_letter(*c);
     }
     lower[length] = '\0';
     return std::strlen(argument) == length &&
@@ -60,7 +61,7 @@ refuse(CommandLine line, Refusal refusal, const char* option, const char* other 
 CommandLine
 read_command_line(int argc, char** argv)
 {
-    return read_command_line(argc, argv, platform::WINDOWS_NAME_RULES);
+    return read_command_line(argc, argv, WINDOWS_NAME_RULES);
 }
 
 CommandLine

@@ -54,7 +54,7 @@ end_template_run()
     if (directive_count == 0) {
         console_print(text::NO_DIRECTIVES);
         // Notepad's "Unicode": on Windows, where it is made, say why.
-        if (platform::WINDOWS_NAME_RULES && template_utf16) {
+        if (WINDOWS_NAME_RULES && template_utf16) {
             console_print(text::UTF16_TEMPLATE, template_name);
         }
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "names/letter_case.hpp"
 #include "run_state/run_state.hpp"
 
 namespace tarvold {
@@ -54,11 +55,7 @@ find_same_file(const platform::FileIdentity& identity,
         if (platform::same_file(output.identity, identity) &&
             std::strcmp(output.extension, extension) != 0) {
             // Named as the messages name outputs: the base path in capitals.
-            std::size_t length = 0;
-            for (; replacement_text[length] != '\0'; ++length) {
-                const char c = replacement_text[length];
-                earlier[length] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-            }
+            const std::size_t length = upper_case_copy(earlier, replacement_text);
             std::strcpy(earlier + length, output.extension);
             return SameFile::EARLIER_OUTPUT;
         }

@@ -6,6 +6,7 @@
 
 #include "messages/messages.hpp"
 #include "modes/verify.hpp"
+#include "names/letter_case.hpp"
 #include "platform/console.hpp"
 #include "run_state/run_state.hpp"
 #include "template/derived_markers.hpp"
@@ -312,14 +313,14 @@ check_derived_markers(const char* text)
             continue;
         }
         // %%APP in any letters is the line rules' (check_text_line).
-        if (same_letters_any_case(at, marker, MARKER_LENGTH)) {
+        if (same_letters(at, MARKER_LENGTH, marker)) {
             continue;
         }
         // A derived marker in other letters (%%base, %%Ident) is none.
         bool other_letters = false;
         for (const DerivedMarker& marked : derived_markers) {
             const std::size_t length = std::strlen(marked.marker);
-            if (same_letters_any_case(at, marked.marker, length)) {
+            if (same_letters(at, length, marked.marker)) {
                 warn(text::CHECK_MARKER_CASE,
                      static_cast<int>(length),
                      at,

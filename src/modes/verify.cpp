@@ -7,6 +7,7 @@
 
 #include "messages/messages.hpp"
 #include "modes/modes.hpp"
+#include "names/letter_case.hpp"
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
 #include "platform/text_reader.hpp"
@@ -28,7 +29,7 @@ form_held(const char* text, std::size_t length)
                 (at + form_length < length && joins_name(text[at + form_length]))) {
                 continue;
             }
-            if (same_letters_any_case(text + at, form, form_length)) {
+            if (same_letters(text + at, form_length, form)) {
                 return form;
             }
         }
@@ -90,28 +91,6 @@ note_difference()
 }
 
 }  // namespace
-
-bool
-joins_name(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-           (byte >= '0' && byte <= '9') || byte >= 0x80;
-}
-
-bool
-same_letters_any_case(const char* text, const char* word, std::size_t length)
-{
-    const auto fold = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    for (std::size_t i = 0; i < length; ++i) {
-        if (word[i] == '\0' || fold(text[i]) != fold(word[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool
 verify_difference(const char*& file_name, std::uint64_t& line)

@@ -13,15 +13,6 @@ namespace tarvold {
 // that exists: its name and line (from 1), or false when it met none.
 bool verify_difference(const char*& file_name, std::uint64_t& line);
 
-// Whether `c` joins a name: a letter, a digit, or a byte of a letter of
-// another script. An underscore or any punctuation ends a name, so that
-// myapp_paint is the name myapp followed by _paint.
-bool joins_name(char c);
-
-// Whether the `length` bytes at `text` are those of `word`, the letters a
-// to z and A to Z taken alike (no other byte changes case).
-bool same_letters_any_case(const char* text, const char* word, std::size_t length);
-
 // Makes the skeleton_proof runs that follow proofs, not comparisons: each line
 // that the run, for another base path, would write is searched for the
 // `count` texts of `forms` (the old base path's forms) where one stands as

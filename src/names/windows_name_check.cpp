@@ -9,28 +9,28 @@ namespace tarvold {
 bool
 check_windows_name(const char* name)
 {
-    if (platform::HOST_NAME_RULES == platform::NameRules::NONE) {
+    if (HOST_NAME_RULES == NameRules::NONE) {
         return true;
     }
-    const platform::NamePart found = platform::find_name_fault(name, platform::HOST_NAME_RULES);
+    const NamePart found = find_name_fault(name, HOST_NAME_RULES);
     const int length = static_cast<int>(found.length);
     switch (found.fault) {
-    case platform::NameFault::NONE:
+    case NameFault::NONE:
         return true;
-    case platform::NameFault::DEVICE:
-        if (platform::WINDOWS_NAME_RULES) {
+    case NameFault::DEVICE:
+        if (WINDOWS_NAME_RULES) {
             platform::console_print(text::WINDOWS_DEVICE, length, found.part, name);
         } else {
             platform::console_print(text::DOS_DEVICE, length, found.part, name);
         }
         break;
-    case platform::NameFault::TRAILING:
+    case NameFault::TRAILING:
         platform::console_print(text::WINDOWS_TRAILING, length, found.part, name);
         break;
-    case platform::NameFault::COLON:
+    case NameFault::COLON:
         platform::console_print(text::NAME_COLON, length, found.part, name);
         break;
-    case platform::NameFault::WILDCARD:
+    case NameFault::WILDCARD:
         platform::console_print(text::NAME_WILDCARD, length, found.part, name);
         break;
     }

@@ -2,31 +2,12 @@
 
 #include <cstring>
 
+#include "names/letter_case.hpp"
+#include "names/path_parts.hpp"
 #include "platform/native_name.hpp"
 
-namespace tarvold::platform {
+namespace tarvold {
 namespace {
-
-char
-upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Whether the `length` characters at `text` are `word`, in any case.
-bool
-same_letters(const char* text, std::size_t length, const char* word)
-{
-    if (std::strlen(word) != length) {
-        return false;
-    }
-    for (std::size_t i = 0; i < length; ++i) {
-        if (upper(text[i]) != word[i]) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Whether the stem (the part before its first dot or colon, less trailing
 // blanks) names a device of Windows, or of DOS by `rules`.
@@ -104,13 +85,8 @@ find_name_fault(const char* name, NameRules rules)
     }
     NamePart found;
     while (*at != '\0') {
-        while (is_separator(*at)) {
-            ++at;
-        }
         std::size_t length = 0;
-        while (at[length] != '\0' && !is_separator(at[length])) {
-            ++length;
-        }
+        at = next_part(at, length);
         const bool dots =
             (length == 1 && at[0] == '.') || (length == 2 && at[0] == '.' && at[1] == '.');
         if (length != 0 && !dots && rules != NameRules::NONE) {
@@ -126,4 +102,4 @@ find_name_fault(const char* name, NameRules rules)
     return found;
 }
 
-}  // namespace tarvold::platform
+}  // namespace tarvold

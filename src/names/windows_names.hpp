@@ -10,7 +10,7 @@
 // typed; on DOS * and ? are wildcards, never part of a name. The rules are
 // the same on every host; the Windows and DOS builds refuse such names
 // (HOST_NAME_RULES).
-namespace tarvold::platform {
+namespace tarvold {
 
 enum class NameRules { NONE, WINDOWS, DOS };
 
@@ -51,4 +51,4 @@ find_windows_name_fault(const char* name)
     return find_name_fault(name, NameRules::WINDOWS);
 }
 
-}  // namespace tarvold::platform
+}  // namespace tarvold

@@ -4,7 +4,7 @@
 
 #include "names/windows_names.hpp"
 
-namespace tarvold::platform {
+namespace tarvold {
 namespace {
 
 // Which part of a name Windows would not take as typed, and why.
@@ -97,4 +97,4 @@ TEST(WindowsNames, DosRules)
 }
 
 }  // namespace
-}  // namespace tarvold::platform
+}  // namespace tarvold

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "messages/messages.hpp"
+#include "names/letter_case.hpp"
+#include "names/path_parts.hpp"
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
 #include "platform/native_name.hpp"
@@ -22,50 +24,11 @@
 namespace tarvold {
 namespace {
 
-#if defined(_WIN32)
-constexpr char SEPARATOR = '\\';
-#else
-constexpr char SEPARATOR = '/';
-#endif
-
 constexpr std::size_t FOLDER_LIMIT = 16;  // folders searched at most
 constexpr std::size_t NAME_WIDTH = 255;   // characters of a skeleton's name
 const char SKELETON_FILE[] = "TARVOLD.DAT";
 
 using Path = char[ARGUMENT_LIMIT + 1];
-
-// Cuts the last component off `path`; gives false when there is none. The
-// root folder is left as the empty path ("/usr" gives ""), to which
-// `append` adds the separator again ("" and "src" give "/src").
-bool
-cut_last(char* path)
-{
-    char* last = nullptr;
-    for (char* at = path; *at != '\0'; ++at) {
-        if (platform::is_separator(*at)) {
-            last = at;
-        }
-    }
-    if (last == nullptr) {
-        return false;
-    }
-    *last = '\0';
-    return true;
-}
-
-// Appends SEPARATOR and `component` to `path`; gives false when it does not fit.
-bool
-append(Path& path, const char* component)
-{
-    const std::size_t length = std::strlen(path);
-    const std::size_t more = std::strlen(component);
-    if (length + 1 + more > ARGUMENT_LIMIT) {
-        return false;
-    }
-    path[length] = SEPARATOR;
-    std::memcpy(path + length + 1, component, more + 1);
-    return true;
-}
 
 // The folders that may hold skeletons, in the order they are searched.
 struct Folders {
@@ -129,7 +92,7 @@ skeleton_folders(Folders& folders)
     }
 #endif
     Path program;
-    if (platform::program_path(program, sizeof program) && cut_last(program)) {
+    if (platform::program_path(program, sizeof program) && cut_last_part(program)) {
         add_folder(folders, program, "../share/tarvold");
         if (TARVOLD_SOURCE_SAMPLES[0] != '\0') {
             add_folder(folders, program, TARVOLD_SOURCE_SAMPLES);
@@ -153,25 +116,13 @@ skeleton_folders(Folders& folders)
 #endif
 }
 
-bool
-same_letters(const char* a, const char* b)
-{
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        const auto lower_a = static_cast<char>(*a >= 'A' && *a <= 'Z' ? *a - 'A' + 'a' : *a);
-        const auto lower_b = static_cast<char>(*b >= 'A' && *b <= 'Z' ? *b - 'A' + 'a' : *b);
-        if (lower_a != lower_b) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
-
 // Sets `path` to FOLDER/NAME/TARVOLD.DAT; gives false when that is no file.
 bool
 skeleton_file(const char* folder, const char* name, Path& path)
 {
     std::strcpy(path, folder);
-    return append(path, name) && append(path, SKELETON_FILE) && platform::name_exists(path);
+    return append_part(path, name) && append_part(path, SKELETON_FILE) &&
+           platform::name_exists(path);
 }
 
 struct Name {
@@ -271,10 +222,11 @@ follow_relative_path(Path& path, const char* relative)
         std::memcpy(component, relative, length);
         component[length] = '\0';
         if (std::strcmp(component, "..") == 0) {
-            if (!cut_last(path)) {
+            if (!cut_last_part(path)) {
                 return false;
             }
-        } else if (length != 0 && std::strcmp(component, ".") != 0 && !append(path, component)) {
+        } else if (length != 0 && std::strcmp(component, ".") != 0 &&
+                   !append_part(path, component)) {
             return false;
         }
         relative += length;

@@ -11,7 +11,9 @@
 #include "messages/messages.hpp"
 #include "modes/modes.hpp"
 #include "modes/verify.hpp"
-#include "names/split_path.hpp"
+#include "names/base_path.hpp"
+#include "names/letter_case.hpp"
+#include "names/path_parts.hpp"
 #include "names/windows_name_check.hpp"
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
@@ -50,8 +52,7 @@ is_extension(const char* text)
         return false;
     }
     for (const char* c = text; *c != '\0'; ++c) {
-        const char upper = static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
-        if (!is_extension_character(upper)) {
+        if (!is_extension_character(upper_letter(*c))) {
             return false;
         }
     }
@@ -164,17 +165,17 @@ find_files()
 {
     program.count = 0;
     program.skipped.clear();
-    const struct {
-        const char* extension;
-        const char* directive;
-    } named[] = {{"C", "$BEGIN C"},
-                 {"H", "$BEGIN HDR"},
-                 {"RC", "$BEGIN RC"},
-                 {"DEF", "$BEGIN DEF"},
-                 {"", "$BEGIN MAK"}};
-    for (const auto& kind : named) {
-        if (is_regular_file(name_of(kind.extension))) {
-            add_file(kind.extension, kind.directive);
+    // The rows of the named segments, in the order the made template holds
+    // them; each row's extension less its dot and padding blanks.
+    const int named[] = {SEG_C, SEG_HDR, SEG_RC, SEG_DEF, SEG_MAK};
+    for (const int row : named) {
+        char extension[EXTENSION_WIDTH] = "";
+        for (std::size_t i = 1; i < EXTENSION_WIDTH && segment_table[row].extension[i] != ' ';
+             ++i) {
+            extension[i - 1] = segment_table[row].extension[i];
+        }
+        if (is_regular_file(name_of(extension))) {
+            add_file(extension, segment_table[row].directive);
         }
     }
     const std::size_t named_count = program.count;
@@ -184,7 +185,7 @@ find_files()
     if (program.folder[0] == '\0') {
         std::strcpy(program.folder, ".");
     }
-    program.base_name = base_path + std::strlen(parts.drive_part) + std::strlen(parts.dir_part);
+    program.base_name = file_name_of(base_path);
     platform::each_file(program.folder, note_file, nullptr);
     std::sort(
         program.files + named_count,
@@ -574,8 +575,7 @@ prove_general(std::FILE* made, const char* base)
                 const std::size_t length = std::strlen(old_forms[i]);
                 for (const char* at = name; *at != '\0'; ++at) {
                     if ((at == name || !joins_name(at[-1])) &&
-                        same_letters_any_case(at, old_forms[i], length) &&
-                        !joins_name(at[length])) {
+                        same_letters(at, length, old_forms[i]) && !joins_name(at[length])) {
                         return true;
                     }
                 }
@@ -648,16 +648,7 @@ make_skeleton_run(int count, char** operands)
     }
     std::strcpy(base_path, operands[0]);
     PathParts parts;
-    split_path(base_path, parts);
-    if (parts.ext_part[0] != '\0') {
-        console_print(text::EXTENSION_NOT_ALLOWED);
-        return 1;
-    }
-    if (parts.name_part[0] == '\0') {
-        console_print(text::NO_FILE_NAME);
-        return 1;
-    }
-    if (!check_windows_name(base_path) || (count >= 2 && !check_windows_name(operands[1]))) {
+    if (!check_base_path(base_path, parts) || (count >= 2 && !check_windows_name(operands[1]))) {
         return 1;
     }
     find_files();

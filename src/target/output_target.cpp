@@ -4,7 +4,8 @@
 
 #include "effects/effects.hpp"
 #include "messages/messages.hpp"
-#include "names/split_path.hpp"
+#include "names/base_path.hpp"
+#include "names/path_parts.hpp"
 #include "names/windows_name_check.hpp"
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
@@ -60,17 +61,7 @@ bool
 prepare_output_target()
 {
     PathParts parts;
-    split_path(base_path, parts);
-    if (parts.ext_part[0] != '\0') {
-        console_print(text::EXTENSION_NOT_ALLOWED);
-        return false;
-    }
-    if (parts.name_part[0] == '\0') {
-        console_print(text::NO_FILE_NAME);
-        return false;
-    }
-    // Windows would make another file than the one typed, or none.
-    if (!check_windows_name(base_path)) {
+    if (!check_base_path(base_path, parts)) {
         return false;
     }
     if (probe_output_directory()) {

@@ -7,6 +7,8 @@
 #include <ctime>
 
 #include "messages/messages.hpp"
+#include "names/letter_case.hpp"
+#include "names/path_parts.hpp"
 #include "platform/console.hpp"
 #include "run_state/run_state.hpp"
 #include "template/line_output.hpp"
@@ -122,12 +124,7 @@ std::size_t
 build_derived_names()
 {
     // The base name: behind the last separator, or behind a drive.
-    const char* name = base_path;
-    for (const char* at = base_path; *at != '\0'; ++at) {
-        if (*at == '/' || *at == '\\' || (at == base_path + 1 && *at == ':')) {
-            name = at + 1;
-        }
-    }
+    const char* name = file_name_of(base_path);
     char* const base_name = derived_names.base;
     char* const ident_name = derived_names.ident;
     std::strcpy(base_name, name);

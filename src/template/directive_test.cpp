@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "names/letter_case.hpp"
 #include "template/directive.hpp"
 
 namespace tarvold {

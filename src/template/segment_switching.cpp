@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "effects/effects.hpp"
+#include "names/letter_case.hpp"
 #include "run_state/run_state.hpp"
 #include "template/derived_markers.hpp"
 #include "template/directive.hpp"

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "names/letter_case.hpp"
+
 namespace tarvold {
 
 const SegmentEntry segment_table[SEGMENT_COUNT] = {
@@ -13,19 +15,6 @@ const SegmentEntry segment_table[SEGMENT_COUNT] = {
     {"$BEGIN RC", ".RC "},
     {"$END", ""},
 };
-
-std::size_t
-upper_case_copy(char* upper, const char* text)
-{
-    std::size_t i = 0;
-    for (; text[i] != '\0'; ++i) {
-        const char c = text[i];
-        // Only a to z change: bytes of 128 and above are no letters here.
-        upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    upper[i] = '\0';
-    return i;
-}
 
 void
 build_output_names()

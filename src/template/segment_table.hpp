@@ -36,9 +36,4 @@ extern const SegmentEntry segment_table[SEGMENT_COUNT];
 // upper-cased, then the row's extension in full, padding blanks included.
 void build_output_names();
 
-// Copies `text` into `upper` with the letters a to z changed to A to Z and
-// every other byte kept. `upper` must hold as many characters as `text`.
-// Gives the number of characters copied.
-std::size_t upper_case_copy(char* upper, const char* text);
-
 }  // namespace tarvold

@@ -1,4 +1,4 @@
-#include "names/split_path.hpp"
+#include "names/path_parts.hpp"
 
 #include <cstring>
 
@@ -51,6 +51,60 @@ split_path(const char* path, PathParts& parts)
                NAME_PART_LIMIT,
                name_start,
                static_cast<std::size_t>(name_end - name_start));
+}
+
+const char*
+file_name_of(const char* path)
+{
+    const char* name = path[0] != '\0' && path[1] == ':' ? path + 2 : path;
+    for (const char* at = name; *at != '\0'; ++at) {
+        if (platform::is_separator(*at)) {
+            name = at + 1;
+        }
+    }
+    return name;
+}
+
+const char*
+next_part(const char* at, std::size_t& length)
+{
+    while (platform::is_separator(*at)) {
+        ++at;
+    }
+    length = 0;
+    while (at[length] != '\0' && !platform::is_separator(at[length])) {
+        ++length;
+    }
+    return at;
+}
+
+bool
+cut_last_part(char* path)
+{
+    char* last = nullptr;
+    for (char* at = path; *at != '\0'; ++at) {
+        if (platform::is_separator(*at)) {
+            last = at;
+        }
+    }
+    if (last == nullptr) {
+        return false;
+    }
+    *last = '\0';
+    return true;
+}
+
+bool
+append_part(char (&path)[ARGUMENT_LIMIT + 1], const char* part)
+{
+    const std::size_t length = std::strlen(path);
+    const std::size_t more = std::strlen(part);
+    if (length + 1 + more > ARGUMENT_LIMIT) {
+        return false;
+    }
+    path[length] = SEPARATOR;
+    std::memcpy(path + length + 1, part, more + 1);
+    return true;
 }
 
 }  // namespace tarvold

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "names/split_path.hpp"
+#include "names/path_parts.hpp"
 
 namespace tarvold {
 namespace {
