@@ -146,14 +146,10 @@ check_edge(const char* text)
     char upper[2 * EDGE + 1];
     upper_case_copy(upper, joined);
     // %%APP, and the derived markers in a template that asks for them.
-    const char* cut_markers[1 + DERIVED_MARKER_COUNT] = {marker};
-    std::size_t marker_count = 1;
-    for (std::size_t i = 0; markers_asked && i < DERIVED_MARKER_COUNT; ++i) {
-        cut_markers[marker_count++] = derived_markers[i].marker;
-    }
+    const std::size_t marker_count = markers_asked ? MARKER_COUNT : 1;
     for (std::size_t m = 0; m < marker_count; ++m) {
-        const char* cut = cut_markers[m];
-        const std::size_t length = std::strlen(cut);
+        const char* cut = markers[m].text;
+        const std::size_t length = markers[m].length;
         for (const char* at = std::strstr(joined, cut); at != nullptr;
              at = std::strstr(at + 1, cut)) {
             const auto start = static_cast<std::size_t>(at - joined);
@@ -299,7 +295,8 @@ check_derived_markers(const char* text)
     }
     for (const char* at = std::strstr(text, "%%"); at != nullptr; at = std::strstr(at + 1, "%%")) {
         const auto start = static_cast<std::size_t>(at - text);
-        const std::size_t derived = derived_marker_at(at);
+        const std::size_t found = marker_at(at, std::strlen(at), MARKER_COUNT);
+        const std::size_t derived = found != 0 && found != MARKER_COUNT ? markers[found].length : 0;
         if (!markers_asked && derived != 0) {
             warn(text::CHECK_DERIVED_NOT_ASKED,
                  static_cast<int>(derived),
@@ -318,14 +315,14 @@ check_derived_markers(const char* text)
         }
         // A derived marker in other letters (%%base, %%Ident) is none.
         bool other_letters = false;
-        for (const DerivedMarker& marked : derived_markers) {
-            const std::size_t length = std::strlen(marked.marker);
-            if (same_letters(at, length, marked.marker)) {
+        for (std::size_t m = 1; m < MARKER_COUNT; ++m) {
+            const std::size_t length = markers[m].length;
+            if (same_letters(at, length, markers[m].text)) {
                 warn(text::CHECK_MARKER_CASE,
                      static_cast<int>(length),
                      at,
                      column(start),
-                     marked.marker);
+                     markers[m].text);
                 other_letters = true;
                 break;
             }
@@ -344,10 +341,10 @@ check_derived_markers(const char* text)
                  at,
                  column(start),
                  marker,
-                 derived_markers[0].marker,
-                 derived_markers[1].marker,
-                 derived_markers[2].marker,
-                 derived_markers[3].marker);
+                 markers[1].text,
+                 markers[2].text,
+                 markers[3].text,
+                 markers[4].text);
         }
     }
 }

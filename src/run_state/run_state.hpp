@@ -63,7 +63,7 @@ extern char output_names[SEGMENT_ROWS][OUTPUT_NAME_LIMIT + 1];  // each row's up
 // clang-format on
 
 // The texts of the derived markers (%%BASE, %%IDENT, %%MACRO, %%YEAR), in
-// the order of derived_markers, and their lengths; build_derived_names.
+// the order of markers[1] on, and their lengths; build_derived_names.
 struct DerivedNames {
     char base[ARGUMENT_LIMIT + 1] = "";
     char ident[ARGUMENT_LIMIT + 2] = "";

@@ -408,11 +408,11 @@ take_line(
     if (std::strstr(line, marker) != nullptr) {
         return refuse(name, number, text::MAKE_MARKER, marker);
     }
-    for (const char* at = std::strchr(line, '%'); at != nullptr; at = std::strchr(at + 1, '%')) {
-        if (const std::size_t length_of = derived_marker_at(at)) {
-            char held[16];
-            std::snprintf(held, sizeof held, "%.*s", static_cast<int>(length_of), at);
-            return refuse(name, number, text::MAKE_MARKER, held);
+    for (const char* at = std::strchr(line, MARKER_START); at != nullptr;
+         at = std::strchr(at + 1, MARKER_START)) {
+        const std::size_t found = marker_at(at, std::strlen(at), MARKER_COUNT);
+        if (found != MARKER_COUNT) {
+            return refuse(name, number, text::MAKE_MARKER, markers[found].text);
         }
     }
     replace_forms(line, replaced, code);

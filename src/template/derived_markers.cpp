@@ -16,19 +16,12 @@
 
 namespace tarvold {
 
-const DerivedMarker derived_markers[DERIVED_MARKER_COUNT] = {
-    {"%%BASE", "the base name"},
-    {"%%IDENT", "the base name as a C identifier"},
-    {"%%MACRO", "the C identifier in capitals"},
-    {"%%YEAR", "the year"},
-};
-
 namespace {
 
 static_assert(DERIVED_MARKER_COUNT == sizeof DerivedNames{}.lengths / sizeof(std::size_t),
               "the run holds a text for every derived marker");
 
-// The text that derived_markers[index] stands for.
+// The text that markers[1 + index] stands for.
 const char*
 derived_text_of(std::size_t index)
 {
@@ -153,46 +146,25 @@ derived_text(std::size_t index)
 }
 
 std::size_t
-derived_marker_at(const char* text)
-{
-    for (const DerivedMarker& derived : derived_markers) {
-        const std::size_t length = std::strlen(derived.marker);
-        if (std::strncmp(text, derived.marker, length) == 0) {
-            return length;
-        }
-    }
-    return 0;
-}
-
-std::size_t
 substitute_markers(char* output, const char* source)
 {
     char* writing = output;
     const std::size_t replacement_length = std::strlen(replacement_text);
-    for (const char* at = source; *at != '\0';) {
-        if (at[0] == '%' && at[1] == '%') {
-            if (std::strncmp(at, marker, MARKER_LENGTH) == 0) {
-                std::memcpy(writing, replacement_text, replacement_length);
-                writing += replacement_length;
-                at += MARKER_LENGTH;
-                continue;
-            }
-            bool replaced = false;
-            for (std::size_t i = 0; i < DERIVED_MARKER_COUNT && !replaced; ++i) {
-                const std::size_t length = std::strlen(derived_markers[i].marker);
-                if (std::strncmp(at, derived_markers[i].marker, length) == 0) {
-                    std::memcpy(writing, derived_text_of(i), derived_names.lengths[i]);
-                    writing += derived_names.lengths[i];
-                    at += length;
-                    replaced = true;
-                }
-            }
-            if (replaced) {
-                continue;
-            }
-        }
-        *writing++ = *at++;
-    }
+    walk_markers(
+        source,
+        std::strlen(source),
+        MARKER_COUNT,
+        [&writing](const char* text, std::size_t length) {
+            std::memcpy(writing, text, length);
+            writing += length;
+        },
+        [&writing, replacement_length](std::size_t index) {
+            const char* text = index == 0 ? replacement_text : derived_text_of(index - 1);
+            const std::size_t length =
+                index == 0 ? replacement_length : derived_names.lengths[index - 1];
+            std::memcpy(writing, text, length);
+            writing += length;
+        });
     *writing = '\0';
     return static_cast<std::size_t>(writing - output);
 }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "template/markers.hpp"
+
 // The derived names, for templates that ask for them with a line that
 // begins with MARKERS_LINE before their first segment. In such a template
 // these markers are replaced besides %%APP (the base path as typed):
@@ -22,14 +24,8 @@ namespace tarvold {
 // directive text.
 constexpr const char* MARKERS_LINE = "$MARKERS";
 
-constexpr std::size_t DERIVED_MARKER_COUNT = 4;
-
-struct DerivedMarker {
-    const char* marker;   // "%%BASE"
-    const char* meaning;  // for --check and the docs
-};
-
-extern const DerivedMarker derived_markers[DERIVED_MARKER_COUNT];
+// The derived markers are markers[1] on.
+constexpr std::size_t DERIVED_MARKER_COUNT = MARKER_COUNT - 1;
 
 // Whether `line` (a line of the template as read) asks for the derived names.
 bool asks_for_derived_names(const char* line);
@@ -49,16 +45,12 @@ bool check_source_date();
 // any marker stands for, for the size of output_line.
 std::size_t build_derived_names();
 
-// The text that derived_markers[index] stands for, as build_derived_names
+// The text that markers[1 + index] stands for, as build_derived_names
 // filled it last.
 const char* derived_text(std::size_t index);
 
 // Builds `output` from `source` with every marker, %%APP and the derived
-// ones, replaced, leftmost first, never overlapping, the replacements never
-// searched again. Gives the length of the text built.
+// ones, replaced by the marker rule. Gives the length of the text built.
 std::size_t substitute_markers(char* output, const char* source);
-
-// The length of the derived marker that `text` begins with, or 0.
-std::size_t derived_marker_at(const char* text);
 
 }  // namespace tarvold

@@ -11,23 +11,19 @@ static_assert(OUTPUT_LINE_SIZE == output_line_size(ARGUMENT_LIMIT + 1),
               "output_line is sized by the marker rule");
 
 std::size_t
-substitute_marker(char* output,
-                  const char* source,
-                  const char* marker_text,
-                  const char* replacement)
+substitute_marker(char* output, const char* source, const char* replacement)
 {
     char* writing = output;
     const std::size_t replacement_length = std::strlen(replacement);
     walk_markers(
         source,
         std::strlen(source),
-        marker_text,
-        std::strlen(marker_text),
+        1,
         [&writing](const char* text, std::size_t length) {
             std::memcpy(writing, text, length);
             writing += length;
         },
-        [&writing, replacement, replacement_length] {
+        [&writing, replacement, replacement_length](std::size_t) {
             std::memcpy(writing, replacement, replacement_length);
             writing += replacement_length;
         });

@@ -13,7 +13,7 @@ std::string
 substituted(const std::string& line, const std::string& replacement)
 {
     std::vector<char> output(output_line_size(replacement.size()));
-    substitute_marker(output.data(), line.c_str(), marker, replacement.c_str());
+    substitute_marker(output.data(), line.c_str(), replacement.c_str());
     return output.data();
 }
 
@@ -35,7 +35,7 @@ TEST(MarkerSubstitution, LongestLineFillsItsBufferExactly)
     ASSERT_EQ(line.size(), LINE_LIMIT);
     const std::size_t size = output_line_size(replacement.size());
     std::vector<char> output(size + 1, '#');
-    substitute_marker(output.data(), line.c_str(), marker, replacement.c_str());
+    substitute_marker(output.data(), line.c_str(), replacement.c_str());
     EXPECT_EQ(std::string(output.data()).size(), size - 1);
     EXPECT_EQ(output[size], '#');  // nothing stored past the buffer
 }

@@ -98,12 +98,11 @@ take(PlainScan& scan, std::size_t end)
     walk_markers(
         scan.bytes + start,
         text_end - start,
-        marker,
-        MARKER_LENGTH,
+        1,
         [&scan, &stretch_end](const char* text, std::size_t length) {
             stretch_end = static_cast<std::size_t>(text - scan.bytes) + length;
         },
-        [&scan, &stretch_end] {
+        [&scan, &stretch_end](std::size_t) {
             write_stored_run(scan, stretch_end);
             write_replacement(scan);
             scan.unwritten = stretch_end + MARKER_LENGTH;
@@ -162,7 +161,7 @@ handle_stop(PlainScan& scan, std::size_t at)
 inline bool
 is_marker_at(const char* at)
 {
-    return std::memcmp(at, marker, MARKER_LENGTH) == 0;
+    return marker_at(at, MARKER_LENGTH, 1) == 0;
 }
 
 // Markers that count_plain_steps notes before it writes them. It stops to

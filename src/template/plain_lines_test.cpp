@@ -52,7 +52,7 @@ read_through(const std::string& bytes, bool scan)
         if (scan) {
             reading.looked_at.emplace_back(line, read);
         }
-        const std::size_t length = substitute_marker(output.data(), line, marker, REPLACEMENT);
+        const std::size_t length = substitute_marker(output.data(), line, REPLACEMENT);
         write_output_line(output.data(), length, writer);
         ++reading.lines;
     }

@@ -141,7 +141,7 @@ process_line()
     } else if (run_effects->output_open()) {
         const std::size_t length =
             markers_asked ? substitute_markers(output_line, line_buffer)
-                          : substitute_marker(output_line, line_buffer, marker, replacement_text);
+                          : substitute_marker(output_line, line_buffer, replacement_text);
         run_effects->write_line(output_line, length);
     }
     run_effects->line_done();

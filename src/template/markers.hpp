@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+// The markers that text lines carry, and the one rule by which every path
+// finds them: the line loop, the fast path's marker steps, the derived
+// substitution, --check and --make-skeleton's inverse. A marker is matched
+// with regard to case.
+namespace tarvold {
+
+struct Marker {
+    const char* text;     // "%%APP"
+    std::size_t length;   // its characters
+    const char* meaning;  // what it stands for, for --check and the docs
+};
+
+// %%APP, the base path as typed, first; then the derived markers, which a
+// template that asks for the derived names has besides it (derived_markers.hpp).
+// Each begins with MARKER_START twice and is at least five characters, and
+// no one of them begins another: a line of LINE_LIMIT characters holds at
+// most LINE_LIMIT / 5 markers of any kind.
+constexpr std::size_t MARKER_COUNT = 5;
+extern const Marker markers[MARKER_COUNT];
+
+// %%APP, for what knows no other marker (the fast path, the usage screen).
+constexpr const char* marker = "%%APP";
+constexpr std::size_t MARKER_LENGTH = 5;
+constexpr char MARKER_START = '%';
+
+// The index of the marker among the first `count` of `markers` that the
+// `length` bytes at `text` begin with, or `count` when they begin with none.
+inline std::size_t
+marker_at(const char* text, std::size_t length, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (length >= markers[i].length &&
+            std::memcmp(text, markers[i].text, markers[i].length) == 0) {
+            return i;
+        }
+    }
+    return count;
+}
+
+// The marker rule: walks the `length` bytes of `text`, finding the markers
+// among the first `count` of `markers` from left to right, byte for byte,
+// the first of the table where two could begin at one byte, the search
+// resuming behind the marker just found (so markers never overlap). Hands
+// each stretch of text between markers, in order, to copy(start, length)
+// (empty stretches too), and each marker to replace(index). What replace()
+// puts out is never searched.
+template <typename Copy, typename Replace>
+void
+walk_markers(
+    const char* text, std::size_t length, std::size_t count, Copy&& copy, Replace&& replace)
+{
+    const char* reading = text;
+    const char* const end = text + length;
+    const char* candidate = reading;
+    while (count != 0 && static_cast<std::size_t>(end - candidate) >= MARKER_LENGTH) {
+        const void* first =
+            std::memchr(candidate, MARKER_START, static_cast<std::size_t>(end - candidate));
+        if (first == nullptr) {
+            break;
+        }
+        candidate = static_cast<const char*>(first);
+        const std::size_t found =
+            marker_at(candidate, static_cast<std::size_t>(end - candidate), count);
+        if (found == count) {
+            ++candidate;
+            continue;
+        }
+        copy(reading, static_cast<std::size_t>(candidate - reading));
+        replace(found);
+        reading = candidate + markers[found].length;
+        candidate = reading;
+    }
+    copy(reading, static_cast<std::size_t>(end - reading));
+}
+
+}  // namespace tarvold
