@@ -124,6 +124,10 @@ run_block(benchmark::State& state, const std::vector<std::string>& kinds)
         }
         block += line;
     }
+    if (!FAST_PATH_BUILT) {
+        state.SkipWithError("this build has no fast path");
+        return;
+    }
     const char* name = temporary_file(block);
     set_up("");
     static platform::TextReader reader;
@@ -134,7 +138,9 @@ run_block(benchmark::State& state, const std::vector<std::string>& kinds)
         platform::open_text_input(reader, name);
         platform::read_text_line(reader, line, LINE_LIMIT);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(take_plain_lines(reader, &current_output, "myapp", 5));
+        if constexpr (FAST_PATH_BUILT) {
+            benchmark::DoNotOptimize(take_plain_lines(reader, &current_output, "myapp", 5));
+        }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long>(lines - 1));
     state.SetBytesProcessed(state.iterations() * static_cast<long>(block.size()));

@@ -12,12 +12,18 @@ there is one), so that neither the scheduler nor a disk takes part.
 
     bench/run_bench.py [--build DIR] [--runs N] [--sizes 12000,100000000,...]
     bench/run_bench.py [--build DIR] [--runs N] --long-lines SIZE
-    (either with [--cpu CPU] [--scratch SCRATCH])
+    bench/run_bench.py [--runs N] --builds DIR,DIR,... [--sizes SIZE,...]
+    (any with [--cpu CPU] [--scratch SCRATCH])
 
 With --long-lines, times the tool alone on three templates of SIZE bytes in
 one segment: lines of 80 characters, lines of 60 000 characters and one
 line of SIZE characters, and prints the time of each long kind against the
 80-character lines (the target: at most 1.5).
+
+With --builds, times the tarvold of each build folder given (the bench
+preset's, with the fast path; bench-plain's, without it), interleaved, on generated templates of the
+sizes given (default 100 MB) and on the gui skeleton, and prints each one's
+median against the first's: where the fast path pays, and where it does not.
 
 DIR is a build folder of the bench preset (default build/bench), holding
 tarvold, bench/make_template and bench/write_six. Templates are made in a temporary folder
@@ -134,12 +140,43 @@ def long_lines(tarvold, make_template, size, runs):
               f"   {median / base:5.2f}x the 80-character lines   peak RSS {max(memory[length])} KB")
 
 
+def compare_builds(builds, make_template, sizes, runs):
+    """Times the tarvold of each of `builds` on each template, a round of
+    every build at a time."""
+    skeleton = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "samples", "gui", "TARVOLD.DAT")
+    with tempfile.TemporaryDirectory(prefix="tarvold-builds-") as scratch:
+        templates = []
+        for size in sizes:
+            template = os.path.join(scratch, f"T{size}.DAT")
+            with open(template, "wb") as out:
+                subprocess.run([make_template, str(size)], stdout=out, check=True)
+            templates.append((f"{size_name(size)} template", template))
+        templates.append(("the gui skeleton", os.path.abspath(skeleton)))
+        for title, template in templates:
+            work = os.path.join(scratch, "work")
+            os.mkdir(work)
+            programs = [os.path.abspath(os.path.join(build, "tarvold")) for build in builds]
+            for program in programs:
+                run([program, "myapp", template], work)  # warm-up
+            times = {program: [] for program in programs}
+            for _ in range(runs):
+                for program in programs:
+                    times[program].append(run([program, "myapp", template], work)[0])
+            print(f"{title} ({os.path.getsize(template)} bytes), median of {runs}:")
+            first = statistics.median(times[programs[0]])
+            for build, program in zip(builds, programs):
+                median = statistics.median(times[program])
+                print(f"  {build:<22} {median * 1000:9.3f} ms   {median / first:5.2f}x the first")
+            shutil.rmtree(work)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default="build/bench")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--sizes", default="12000,100000000,1000000000")
     parser.add_argument("--long-lines", type=int, metavar="SIZE")
+    parser.add_argument("--builds", metavar="DIR,DIR,...")
     parser.add_argument("--cpu", type=int, default=1 if (os.cpu_count() or 1) > 1 else 0)
     parser.add_argument("--scratch", default="/dev/shm" if os.path.isdir("/dev/shm") else None)
     args = parser.parse_args()
@@ -156,6 +193,11 @@ def main():
 
     if args.long_lines:
         long_lines(tarvold, make_template, args.long_lines, args.runs)
+        return
+    if args.builds:
+        builds = args.builds.split(",")
+        given = [int(s) for s in args.sizes.split(",")] if "--sizes" in sys.argv else [100000000]
+        compare_builds(builds, make_template, given, args.runs)
         return
 
     results = {}

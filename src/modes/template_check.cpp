@@ -233,7 +233,7 @@ check_directive(const char* line, const char* upper, int row)
         }
     }
     char extension[EXTENSION_WIDTH + 1];
-    if (row == SEG_USER && take_user_extension(upper, extension)) {
+    if (row == SEG_USER && read_user_extension(upper, extension)) {
         const std::size_t length = std::strcspn(extension + 1, " ");
         const char stop = after[length];
         check_user_extension(upper, extension);
@@ -452,7 +452,7 @@ check_line(int row, bool open)
     if (row == SEG_END) {
         check.end_line = check.line;
         check.noted = false;
-    } else if (row != SEG_USER || take_user_extension(upper, extension)) {
+    } else if (row != SEG_USER || read_user_extension(upper, extension)) {
         check.end_line = 0;
     }
 }

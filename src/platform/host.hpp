@@ -6,8 +6,8 @@
 #include "platform/file_probe.hpp"
 #include "platform/host_file.hpp"
 
-// What the hosts do differently, and nothing else: host_posix.cpp or
-// host_windows.cpp defines it, chosen by the build. Every name given here is
+// What the hosts do differently, and nothing else: host_posix.cpp,
+// host_windows.cpp or dos/host_dos.cpp defines it, chosen by the build. Every name given here is
 // native already (see to_native_name). Only reading waits on a FIFO (for its
 // writer); a FIFO without a reader is never waited on.
 namespace tarvold::platform {
@@ -90,9 +90,6 @@ bool host_empty(HostFile file);
 // `native` (DOS knows a file by its full name alone). Gives false when it
 // cannot be had.
 bool host_identify(HostFile file, const char* native, FileIdentity& identity);
-
-// Opens the null device for binary writing.
-HostFile host_open_null_device();
 
 // Opens an existing file for writing without creating or truncating it, and
 // closes it again.

@@ -453,12 +453,6 @@ host_open_regular_for_reading(const char* native, bool& not_regular)
     return file;
 }
 
-HostFile
-host_open_null_device()
-{
-    return open("/dev/null", O_WRONLY | OPEN_FLAGS);
-}
-
 OpenOutcome
 host_open_existing(const char* native)
 {

@@ -498,12 +498,6 @@ host_open_new_for_writing(const char* native, bool& exists)
     return file;
 }
 
-HostFile
-host_open_null_device()
-{
-    return _open("NUL", _O_WRONLY | _O_BINARY);
-}
-
 OpenOutcome
 host_open_existing(const char* native)
 {

@@ -110,13 +110,6 @@ identify_text_input(const TextReader& reader, const char* name, FileIdentity& id
            host_identify(reader.file, native, identity);
 }
 
-void
-open_text_input_file(TextReader& reader, HostFile file)
-{
-    close_text_input(reader);
-    reader.file = file;
-}
-
 bool
 open_text_input_scratch(TextReader& reader, std::FILE* scratch)
 {

@@ -51,10 +51,6 @@ bool open_regular_text_input(TextReader& reader, const char* name, bool& not_reg
 // name `name` (as typed). Gives false when it cannot be had.
 bool identify_text_input(const TextReader& reader, const char* name, FileIdentity& identity);
 
-// Takes the open file `file`, at its start, to read as text; the reader
-// closes it.
-void open_text_input_file(TextReader& reader, HostFile file);
-
 // Reads the scratch file that `scratch` has open, from where the stream
 // stands (the caller flushes and rewinds it), as text, through a descriptor
 // of the reader's own: `scratch` stays the caller's. Gives false when it

@@ -115,15 +115,6 @@ empty_text_output(TextWriter& writer)
     return false;
 }
 
-bool
-open_null_output(TextWriter& writer)
-{
-    writer.write_failed = false;
-    writer.used = 0;
-    writer.file = host_open_null_device();
-    return writer.file != NO_FILE;
-}
-
 TextWriter&
 console()
 {

@@ -53,10 +53,6 @@ bool open_text_output_unemptied(TextWriter& writer,
 // closes it, when it could not be emptied.
 bool empty_text_output(TextWriter& writer);
 
-// Opens the null device for writing as text: what is written goes nowhere,
-// and nothing is created. Gives false when it fails.
-bool open_null_output(TextWriter& writer);
-
 // The console: standard output written as text, through the same rules.
 TextWriter& console();
 

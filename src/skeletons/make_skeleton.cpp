@@ -87,7 +87,7 @@ add_file(const char* extension, const char* directive)
 }
 
 bool
-taken(const char* upper)
+already_listed(const char* upper)
 {
     for (std::size_t i = 0; i < program.count; ++i) {
         if (std::strcmp(program.files[i].upper, upper) == 0) {
@@ -150,7 +150,7 @@ note_file(const char* name, void* /*context*/)
     }
     const bool named = std::strcmp(upper, "C") == 0 || std::strcmp(upper, "H") == 0 ||
                        std::strcmp(upper, "RC") == 0 || std::strcmp(upper, "DEF") == 0;
-    if (named || taken(upper)) {
+    if (named || already_listed(upper)) {
         return;
     }
     char directive[16];
@@ -377,7 +377,7 @@ replace_forms(const char* text, char* out, CodeState* code)
 // among them) and appends it to the template with the base path's forms
 // replaced by their markers.
 bool
-take_line(
+add_source_line(
     const char* name, std::uint64_t number, std::size_t length, CodeState* code, std::FILE* made)
 {
     for (std::size_t i = 0; i < length; ++i) {
@@ -385,7 +385,7 @@ take_line(
         if (byte == 0) {
             return refuse(name, number, text::MAKE_NUL);
         }
-        if (byte == 26) {
+        if (byte == platform::CTRL_Z) {
             return refuse(name, number, text::MAKE_CTRL_Z);
         }
         if (byte == '\r') {
@@ -425,7 +425,7 @@ take_line(
 // lines from its pieces. Sets `open_end` when its last line has no line
 // end (its segment must be the template's last), `last_line` to its lines.
 bool
-take_file(const SourceFile& file, std::FILE* made, bool& open_end, std::uint64_t& last_line)
+add_source_file(const SourceFile& file, std::FILE* made, bool& open_end, std::uint64_t& last_line)
 {
     const char* name = name_of(file.extension);
     static platform::TextReader reader;
@@ -457,14 +457,14 @@ take_file(const SourceFile& file, std::FILE* made, bool& open_end, std::uint64_t
         std::memcpy(line + length, piece, text);
         length += text;
         if (ends) {
-            good = take_line(name, number++, length, code, made);
+            good = add_source_line(name, number++, length, code, made);
             std::fputc('\n', made);
             length = 0;
         }
     }
     open_end = good && length > 0;
     if (open_end) {
-        good = take_line(name, number, length, code, made);
+        good = add_source_line(name, number, length, code, made);
     }
     if (good && reader.ctrl_z_met) {
         good = refuse(name, number, text::MAKE_CTRL_Z);
@@ -692,7 +692,7 @@ make_skeleton_run(int count, char** operands)
     for (std::size_t i = 0; good && i < program.count; ++i) {
         bool open_end = false;
         std::uint64_t last_line = 0;
-        good = take_file(program.files[i], made, open_end, last_line);
+        good = add_source_file(program.files[i], made, open_end, last_line);
         if (good && open_end && i + 1 < program.count) {
             good = refuse(name_of(program.files[i].extension), last_line, text::MAKE_OPEN_END);
         }

@@ -23,7 +23,7 @@ find_directive(const char* upper)
 }
 
 bool
-take_user_extension(const char* upper, char (&extension)[EXTENSION_WIDTH + 1])
+read_user_extension(const char* upper, char (&extension)[EXTENSION_WIDTH + 1])
 {
     const char* directive = std::strstr(upper, segment_table[SEG_USER].directive);
     if (directive == nullptr) {

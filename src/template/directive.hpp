@@ -17,6 +17,6 @@ int find_directive(const char* upper);
 // and digits directly after the first "$BEGIN .". Gives false for a run of
 // four or more, an illegal directive; otherwise stores in `extension` the
 // dot, the run and blanks up to four characters.
-bool take_user_extension(const char* upper, char (&extension)[EXTENSION_WIDTH + 1]);
+bool read_user_extension(const char* upper, char (&extension)[EXTENSION_WIDTH + 1]);
 
 }  // namespace tarvold

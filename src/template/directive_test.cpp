@@ -77,7 +77,7 @@ TEST(UserExtension, RunOfUpToThreeLettersOrDigitsPadded)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.upper_line);
         char extension[EXTENSION_WIDTH + 1] = "";
-        const bool legal = take_user_extension(c.upper_line, extension);
+        const bool legal = read_user_extension(c.upper_line, extension);
         if (c.extension == nullptr) {
             EXPECT_FALSE(legal);
         } else {

@@ -5,29 +5,25 @@
 #include "platform/byte_scan.hpp"
 #include "run_state/run_state.hpp"
 #include "template/line_output.hpp"
+#include "template/plain_scan.hpp"
 #include "template/segment_table.hpp"
 
+// A build without the SSE2 scan has no fast path: the line loop takes
+// every line (FAST_PATH_BUILT).
+#if defined(TARVOLD_SSE2_SCAN) && !defined(TARVOLD_NO_FAST_PATH)
 namespace tarvold {
 namespace {
 
-// The step the scan takes (choose_scan_step); a build without a wider step
-// than one byte has only that.
+// The step the scan takes (choose_scan_step).
 ScanStep chosen_step = ScanStep::WIDEST;
 
-#if defined(TARVOLD_SSE2_SCAN)
 // The bytes that the scan must stop at besides the line ends (which the step
 // gives apart, so that a CR LF needs no handling): the bytes that end a text
 // or a line early, the first byte of every directive text, and the first
 // byte of the marker.
-constexpr char STOPS[4] = {static_cast<char>(platform::CTRL_Z), '\0', DIRECTIVE_START, marker[0]};
+constexpr char STOPS[4] = {
+    static_cast<char>(platform::CTRL_Z), '\0', DIRECTIVE_START, MARKER_START};
 const auto STOP_BYTES = platform::make_byte_set(STOPS);
-#else
-// The bytes that the scan must stop at: a line end, a CR (the step passes
-// over one right before its LF), the bytes that end a text or a line early,
-// the first byte of every directive text, and the first byte of the marker.
-const auto SCAN_BYTES = platform::make_byte_set(
-    {'\n', '\r', static_cast<char>(platform::CTRL_Z), '\0', DIRECTIVE_START, marker[0]});
-#endif
 
 // Where the scan stands in the reader's untaken bytes.
 struct PlainScan {
@@ -146,7 +142,7 @@ handle_stop(PlainScan& scan, std::size_t at)
         return true;
     }
     take_full_pieces(scan, at);
-    if (byte == marker[0]) {
+    if (byte == MARKER_START) {
         scan.marker_after = at + 1;
         scan.pending_hits = 0;
         return true;
@@ -155,7 +151,6 @@ handle_stop(PlainScan& scan, std::size_t at)
     return false;
 }
 
-#if defined(TARVOLD_SSE2_SCAN)
 // Whether the marker begins at `at`: a scan reads on past its bytes into
 // their padding.
 inline bool
@@ -211,7 +206,7 @@ count_plain_steps(PlainScan& scan,
         }
     };
     for (; end - chunk >= platform::SCAN_STEP; chunk += platform::SCAN_STEP) {
-        const platform::PairedStep step = paired_of(bytes + chunk);
+        const PairedStep step = paired_of(bytes + chunk);
         if (step.unpaired || (bytes[chunk + 63] == '\r' && bytes[chunk + 64] != '\n')) {
             break;
         }
@@ -305,7 +300,7 @@ scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, Count count)
         if (chunk >= end) {
             break;
         }
-        const platform::StepMasks masks = masks_of(scan.bytes + chunk);
+        const StepMasks masks = masks_of(scan.bytes + chunk);
         const std::uint64_t cr = masks.carriage_returns;
         const std::uint64_t lf = masks.line_feeds;
         const std::uint64_t lf_after_cr = lf & (cr << 1U | cr_before);
@@ -349,8 +344,8 @@ scan_sse2(PlainScan& scan)
     const auto stop_bytes = STOP_BYTES;
     scan_with(
         scan,
-        [&stop_bytes](const char* at) { return platform::step_masks(stop_bytes, at); },
-        [&stop_bytes](const char* at) { return platform::paired_step(stop_bytes, at); },
+        [&stop_bytes](const char* at) { return step_masks(stop_bytes, at); },
+        [&stop_bytes](const char* at) { return paired_step(stop_bytes, at); },
         [](std::uint64_t bits) {
             // A step holds a line or two: counted bit by bit, as SSE2 has
             // no popcount instruction.
@@ -366,23 +361,23 @@ scan_sse2(PlainScan& scan)
 // The step of AVX2, as a type whose call is built for AVX2 too, so that it
 // is inlined into scan_avx2 (a lambda would be built without it).
 struct Avx2StepMasks {
-    __attribute__((target("avx2"))) platform::StepMasks
+    __attribute__((target("avx2"))) StepMasks
     operator()(const char* at) const
     {
-        return platform::step_masks_avx2(STOPS, at);
+        return step_masks_avx2(STOPS, at);
     }
 };
 
 // The stops told apart by their low four bits, for paired_step_avx2.
-static_assert(platform::fits_low_nibble_set(STOPS), "two stops share their low four bits");
-constexpr platform::LowNibbleSet STOP_NIBBLES = platform::make_low_nibble_set(STOPS);
+static_assert(fits_low_nibble_set(STOPS), "two stops share their low four bits");
+constexpr LowNibbleSet STOP_NIBBLES = make_low_nibble_set(STOPS);
 
 // paired_step of AVX2, inlined into scan_avx2 as Avx2StepMasks is.
 struct Avx2PairedStep {
-    __attribute__((target("avx2"))) platform::PairedStep
+    __attribute__((target("avx2"))) PairedStep
     operator()(const char* at) const
     {
-        return platform::paired_step_avx2(STOP_NIBBLES, at);
+        return paired_step_avx2(STOP_NIBBLES, at);
     }
 };
 
@@ -406,30 +401,13 @@ void
 scan_plain(PlainScan& scan)
 {
 #if defined(TARVOLD_AVX2_SCAN)
-    if (chosen_step == ScanStep::WIDEST && platform::has_avx2()) {
+    if (chosen_step == ScanStep::WIDEST && has_avx2()) {
         scan_avx2(scan);
         return;
     }
 #endif
     scan_sse2(scan);
 }
-#else
-// Scans the bytes one at a time.
-void
-scan_plain(PlainScan& scan)
-{
-    const bool ends_in_cr = scan.length != 0 && scan.bytes[scan.length - 1] == '\r';
-    const std::size_t end = ends_in_cr ? scan.length - 1 : scan.length;
-    const auto scan_bytes = SCAN_BYTES;
-    for (std::size_t at = 0; at < end; ++at) {
-        if (platform::stops_in_step<platform::CrLf::PASSED>(scan_bytes, scan.bytes + at) != 0 &&
-            !handle_stop(scan, at)) {
-            return;
-        }
-    }
-    take_full_pieces(scan, end);
-}
-#endif
 
 }  // namespace
 
@@ -457,3 +435,4 @@ take_plain_lines(platform::TextReader& reader,
 }
 
 }  // namespace tarvold
+#endif

@@ -3,10 +3,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/byte_scan.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
 
 namespace tarvold {
+
+// Whether this build has the fast path: only a build with the SSE2 scan
+// does, where it pays (bench/run_bench.py --builds shows it); on others, DOS
+// among them, the line loop alone is no slower than a scan of one byte a
+// step. TARVOLD_NO_FAST_PATH leaves it out, so that the tests run the line
+// loop alone too.
+#if defined(TARVOLD_SSE2_SCAN) && !defined(TARVOLD_NO_FAST_PATH)
+constexpr bool FAST_PATH_BUILT = true;
+#else
+constexpr bool FAST_PATH_BUILT = false;
+#endif
 
 // The fast path: takes from `reader`, many at a time, the lines and pieces
 // of lines that the line loop would only copy, among the bytes that the
@@ -26,8 +38,8 @@ std::uint64_t take_plain_lines(platform::TextReader& reader,
                                std::size_t replacement_length);
 
 // The step that the scan takes: its widest on this processor (AVX2 where
-// it runs, else SSE2, in a build of the one-byte scan that one), or SSE2
-// alone, so that the tests run every step on a processor that has AVX2.
+// it runs, else SSE2), or SSE2 alone, so that the tests run every step on a
+// processor that has AVX2.
 enum class ScanStep { WIDEST, SSE2 };
 void choose_scan_step(ScanStep step);
 

@@ -53,7 +53,7 @@ void
 begin_user_segment()
 {
     char user_extension[EXTENSION_WIDTH + 1];
-    if (!take_user_extension(upper_line, user_extension)) {
+    if (!read_user_extension(upper_line, user_extension)) {
         run_effects->illegal_directive();
         return;
     }
@@ -116,11 +116,16 @@ pass_plain_lines()
     // asks for the derived names the scan, which knows only %%APP, stands
     // aside. The line that asks begins with a dollar sign, so the scan never
     // takes it.
-    if (markers_asked || !run_effects->takes_plain_lines()) {
-        return 0;
+    if constexpr (FAST_PATH_BUILT) {
+        if (markers_asked || !run_effects->takes_plain_lines()) {
+            return 0;
+        }
+        platform::TextWriter* writer =
+            platform::is_open(current_output) ? &current_output : nullptr;
+        return take_plain_lines(
+            template_file, writer, replacement_text, std::strlen(replacement_text));
     }
-    platform::TextWriter* writer = platform::is_open(current_output) ? &current_output : nullptr;
-    return take_plain_lines(template_file, writer, replacement_text, std::strlen(replacement_text));
+    return 0;
 }
 
 void

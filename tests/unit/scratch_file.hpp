@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host_file.hpp"
+#include "platform/text_reader.hpp"
 
 namespace tarvold {
 
@@ -61,5 +62,18 @@ class ScratchFile {
   private:
     std::FILE* stream_;
 };
+
+namespace platform {
+
+// Gives the reader the open file `file`, at its start, to read as text; the
+// reader closes it.
+inline void
+open_text_input_file(TextReader& reader, HostFile file)
+{
+    close_text_input(reader);
+    reader.file = file;
+}
+
+}  // namespace platform
 
 }  // namespace tarvold

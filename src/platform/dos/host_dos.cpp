@@ -206,12 +206,6 @@ host_open_new_for_writing(const char* native, bool& exists)
     return file;
 }
 
-HostFile
-host_open_null_device()
-{
-    return open_call(0x3D01, 0, "NUL");
-}
-
 OpenOutcome
 host_open_existing(const char* native)
 {
