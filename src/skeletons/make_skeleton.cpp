@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/run.hpp"
 #include "messages/messages.hpp"
 #include "modes/modes.hpp"
 #include "modes/verify.hpp"

@@ -33,8 +33,23 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
+
+
+def left_out_options():
+    """The spellings of the options that the DOS build leaves out: the rows
+    of the program's table of options whose on_dos is false."""
+    with open(os.path.join(ROOT, "src", "driver", "options.hpp"), encoding="utf-8") as header:
+        table = header.read()
+    rows = re.findall(r"\{OptionKind::\w+,\s*\{([^}]*)\},\s*\"[^\"]*\",\s*Goes::\w+,\s*"
+                      r"Action::\w+,\s*(true|false),\s*(true|false),", table)
+    if not rows:
+        sys.exit("no rows found in the table of options")
+    return {spelling for spellings, _, on_dos in rows if on_dos == "false"
+            for spelling in re.findall(r'"([^"]+)"', spellings)}
+
+
 # Options of the Linux and Windows builds that the DOS build leaves out.
-LEFT_OUT_OPTIONS = {"--list", "--check", "--make-skeleton", "--dry-run"}
+LEFT_OUT_OPTIONS = left_out_options()
 
 # Cases whose result on DOS is not the one they expect, each for a reason
 # of DOS's own.
