@@ -50,6 +50,7 @@ CommandLine
 refuse(CommandLine line, Refusal refusal, const char* option, const char* other = nullptr)
 {
     line.action = Action::REFUSED;
+    line.banner = true;
     line.refusal = refusal;
     line.refused = option;
     line.other = other;
@@ -101,10 +102,12 @@ read_command_line(int argc, char** argv, bool dos_switches)
     line.operand_count = kept - 1;
     line.dry_run = given[static_cast<int>(OptionKind::DRY_RUN)] != nullptr;
     line.no_clobber = given[static_cast<int>(OptionKind::NO_CLOBBER)] != nullptr;
+    line.diff = given[static_cast<int>(OptionKind::DIFF)] != nullptr;
     // The actions that win wherever they stand, in the table's order.
     for (const OptionSpec& option : options()) {
         if (option.goes == Goes::FIRST && given[static_cast<int>(option.kind)] != nullptr) {
             line.action = option.action;
+            line.banner = option.banner;
             return line;
         }
     }
@@ -140,6 +143,23 @@ read_command_line(int argc, char** argv, bool dos_switches)
                           later ? given[kind] : action);
         }
     }
+    // Options of a run that do not go together, named in the order typed;
+    // the banner comes first unless one of them says otherwise.
+    for (const OptionSpec& option : options()) {
+        const int kind = static_cast<int>(option.kind);
+        const int other = static_cast<int>(option.refuses);
+        if (given[kind] == nullptr || option.goes != Goes::WITH_RUN) {
+            continue;
+        }
+        line.banner = line.banner && option.banner;
+        if (other != kind && given[other] != nullptr) {
+            const bool later = position[kind] > position[other];
+            return refuse(line,
+                          Refusal::CONFLICT,
+                          later ? given[other] : given[kind],
+                          later ? given[kind] : given[other]);
+        }
+    }
     if (action != nullptr && run_option != nullptr) {
         const bool later = run_at > action_at;
         return refuse(
@@ -147,6 +167,7 @@ read_command_line(int argc, char** argv, bool dos_switches)
     }
     if (action != nullptr) {
         line.action = asked;
+        line.banner = option_for(asked)->banner;
     } else if (line.operand_count == 0) {
         // Options for a run, but no base path: an error; nothing at all is
         // the usage screen.

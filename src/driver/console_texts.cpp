@@ -106,6 +106,14 @@ print_options()
             } else {
                 console_print("  %-24s %s\n", spellings, option.help);
             }
+            // An option of a run that does not go with another says so.
+            if (option.refuses != option.kind) {
+                for (const OptionSpec& other : options()) {
+                    if (other.kind == option.refuses) {
+                        console_print("  %-24s (not with %s)\n", "", other.spellings[0]);
+                    }
+                }
+            }
         }
     }
     if (SKELETONS_BUILT) {

@@ -17,7 +17,7 @@ enum class Action {
 };
 
 // What an option asks for.
-enum class OptionKind { HELP, VERSION, LIST, CHECK, MAKE_SKELETON, DRY_RUN, NO_CLOBBER };
+enum class OptionKind { HELP, VERSION, LIST, CHECK, MAKE_SKELETON, DRY_RUN, DIFF, NO_CLOBBER };
 
 // How an option goes with the others.
 enum class Goes {
@@ -36,13 +36,14 @@ struct OptionSpec {
     const char* spellings[4];  // as --help shows them; unused places are nullptr
     const char* operands;      // what follows it, as --help shows it, or ""
     Goes goes;
-    Action action;     // what it asks for; Action::RUN for the options of a run
-    bool banner;       // the banner is printed before its answer (a run prints it)
-    bool on_dos;       // the DOS build has it: the others need more than its 64 KB
-    const char* help;  // what it does, for --help
+    Action action;       // what it asks for; Action::RUN for the options of a run
+    bool banner;         // the banner is printed before its answer (a run prints it)
+    bool on_dos;         // the DOS build has it: the others need more than its 64 KB
+    OptionKind refuses;  // an option of a run that it does not go with, or its own kind
+    const char* help;    // what it does, for --help
 };
 
-constexpr std::size_t OPTION_COUNT = 7;
+constexpr std::size_t OPTION_COUNT = 8;
 
 // The table, for what is decided as the program is compiled; the program
 // reads it through options() alone, so that one copy of it is linked (the
@@ -50,20 +51,22 @@ constexpr std::size_t OPTION_COUNT = 7;
 // clang-format off
 constexpr OptionSpec option_table[OPTION_COUNT] = {
     {OptionKind::HELP, {"-h", "--help", "-?", "/?"}, "", Goes::FIRST, Action::HELP, true, true,
-     "show this screen"},
+     OptionKind::HELP, "show this screen"},
     {OptionKind::VERSION, {"--version"}, "", Goes::FIRST, Action::VERSION, false, true,
-     "show the version and the licence"},
+     OptionKind::VERSION, "show the version and the licence"},
     {OptionKind::LIST, {"--list"}, " [name]...", Goes::ALONE, Action::LIST, false, false,
-     "list the skeletons that the program finds, or those named"},
+     OptionKind::LIST, "list the skeletons that the program finds, or those named"},
     {OptionKind::CHECK, {"--check"}, " [templatefn]...", Goes::ALONE, Action::CHECK, false, false,
-     "warn of each template's traps; write nothing"},
+     OptionKind::CHECK, "warn of each template's traps; write nothing"},
     {OptionKind::MAKE_SKELETON, {"--make-skeleton"}, " basefn [templatefn]", Goes::ALONE,
-     Action::MAKE_SKELETON, false, false,
+     Action::MAKE_SKELETON, false, false, OptionKind::MAKE_SKELETON,
      "make a template from the files of the program basefn"},
     {OptionKind::DRY_RUN, {"--dry-run"}, "", Goes::WITH_RUN, Action::RUN, true, false,
-     "say what the run would do; create, empty or write nothing"},
+     OptionKind::DRY_RUN, "say what the run would do; create, empty or write nothing"},
+    {OptionKind::DIFF, {"--diff"}, "", Goes::WITH_RUN, Action::RUN, false, false,
+     OptionKind::NO_CLOBBER, "print what the run would change, as a patch"},
     {OptionKind::NO_CLOBBER, {"--no-clobber"}, "", Goes::WITH_RUN, Action::RUN, true, true,
-     "keep every output file that exists; make the others"},
+     OptionKind::NO_CLOBBER, "keep every output file that exists; make the others"},
 };
 // clang-format on
 

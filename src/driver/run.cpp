@@ -7,6 +7,7 @@
 #include "driver/console_texts.hpp"
 #include "driver/options.hpp"
 #include "messages/messages.hpp"
+#include "modes/diff_run.hpp"
 #include "modes/modes.hpp"
 #include "modes/output_identities.hpp"
 #include "names/windows_name_check.hpp"
@@ -113,6 +114,29 @@ run_template(const CommandLine& line, char** argv)
     return status;
 }
 
+// --diff: the run's set-up and reading in the mode diff_run, then the
+// differences told. A set-up or a template that fails is trouble: status 2.
+int
+diff_template(const CommandLine& line, char** argv)
+{
+    run_effects = &diff_run;
+    if (!set_up_run(line.operand_count + 1, argv) ||
+        !open_template(line.operand_count >= 2 ? argv[2] : nullptr, true)) {
+        return 2;
+    }
+    read_template_lines();
+    const bool read_failed = template_file.read_failed;
+    if (read_failed) {
+        console_print(text::TEMPLATE_CANNOT_READ, template_name);
+    }
+    if (segment_open()) {
+        end_segment();
+    }
+    platform::close_text_input(template_file);
+    const int status = print_differences();
+    return read_failed ? 2 : status;
+}
+
 // What the command line asks for, after the banner where its row asks for
 // one: the actions that this build has, the usage and help screens, the
 // refusal of the command line, or a run.
@@ -150,6 +174,11 @@ act(const CommandLine& line, char** argv)
         refuse_command_line(line);
         return 1;
     case Action::RUN:
+        if constexpr (built_here(OptionKind::DIFF)) {
+            if (line.diff) {
+                return diff_template(line, argv);
+            }
+        }
         return run_template(line, argv);
     }
     return 1;
@@ -241,9 +270,8 @@ run_command_line(int argc, char** argv)
     // The operands move to argv[1] on, behind the program's name.
     const CommandLine line = read_command_line(argc, argv);
     // The actions that only report print no banner, for people and scripts
-    // alike (shell completion, editors).
-    const OptionSpec* row = option_for(line.action);
-    if (row == nullptr || row->banner) {
+    // alike (shell completion, editors, patch).
+    if (line.banner) {
         print_banner();
         // Out at once: a run that leaves no console byte never started.
         platform::console_flush();

@@ -33,10 +33,11 @@ bool is_refusal(OutputOutcome outcome);
 
 struct RunEffects {
     // The set-up: the probe of base_path's directory, and the one
-    // directory that it may make, told once made.
+    // directory that it may make, told as it is tried and once made.
     platform::OpenOutcome (*open_existing)(const char* name);
     bool (*probe_new_file)(const char* name);
     bool (*create_directory)(const char* name);
+    void (*directory_attempted)(const char* name);
     void (*directory_made)(const char* name);
 
     // The output of segment_table row `row`, named `file_name`, opened as

@@ -137,6 +137,14 @@ inline constexpr char NEEDS_BASE_PATH[] =
 inline constexpr char OPTIONS_CONFLICT[] =
     "Error: %s and %s do not go together; tarvold --help lists the options\n";
 
+// --diff: what a patch cannot say of a file.
+inline constexpr char DIFF_LINE_ENDS[] =
+    "%s: only the kind of line ends differs; the run writes CR LF\n";
+inline constexpr char DIFF_EMPTY_FILE[] = "%s: the run would create it empty\n";
+inline constexpr char DIFF_CANNOT_READ[] = "Error: couldn't read %s to compare it!\n";
+inline constexpr char DIFF_CANNOT_COMPARE[] =
+    "Error: couldn't keep what the run would write to %s!\n";
+
 // --check: each warning and note is the text of a finding (CHECK_FINDING:
 // the template, the line, warning or note, then the text, which a line end
 // ends); the summary ends the check.

@@ -71,6 +71,7 @@ const RunEffects check_run = {
     platform::predict_create_new_file,
     platform::predict_create_directory,
     tell_nothing,
+    tell_nothing,
     open_output,
     output_open,
     write_line,

@@ -143,6 +143,7 @@ const RunEffects dry_run = {
     platform::predict_open_existing_file,
     platform::predict_create_new_file,
     create_directory,
+    report_directory_attempted,
     report_directory_predicted,
     open_output,
     output_open,

@@ -10,6 +10,7 @@ extern const RunEffects real_run;        // makes the files (real_run.cpp)
 extern const RunEffects dry_run;         // --dry-run (dry_run.cpp)
 extern const RunEffects check_run;       // --check (check_run.cpp)
 extern const RunEffects skeleton_proof;  // --make-skeleton's comparison (verify.cpp)
+extern const RunEffects diff_run;        // --diff (diff_run.cpp)
 
 // What a mode that has nothing to do at an effect does there.
 inline void

@@ -67,6 +67,7 @@ const RunEffects real_run = {
     platform::open_existing_file,
     platform::probe_new_file,
     platform::create_directory,
+    report_directory_attempted,
     report_directory_made,
     open_output,
     output_open,

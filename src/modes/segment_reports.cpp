@@ -98,6 +98,12 @@ report_segment_closed(int row, int by_row, bool written, bool kept)
 }
 
 void
+report_directory_attempted(const char* name)
+{
+    console_print(text::ATTEMPTING_SUBDIRECTORY, name);
+}
+
+void
 report_directory_made(const char* name)
 {
     console_print(text::CREATED_SUBDIRECTORY, name);

@@ -16,7 +16,8 @@ void report_segment_opened(int row, OutputOutcome outcome, bool predicted);
 // $END and for the end of the template), with the error of a failed write.
 void report_segment_closed(int row, int by_row, bool written, bool kept);
 
-// The directory `name` made, or in a dry run that would be made.
+// The directory `name` tried, made, or in a dry run that would be made.
+void report_directory_attempted(const char* name);
 void report_directory_made(const char* name);
 void report_directory_predicted(const char* name);
 

@@ -208,6 +208,7 @@ const RunEffects skeleton_proof = {
     platform::predict_create_new_file,
     platform::predict_create_directory,
     tell_nothing,
+    tell_nothing,
     open_output,
     output_open,
     write_line,

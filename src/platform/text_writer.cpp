@@ -115,6 +115,16 @@ empty_text_output(TextWriter& writer)
     return false;
 }
 
+bool
+open_text_output_scratch(TextWriter& writer, std::FILE* scratch)
+{
+    close_text_output(writer);
+    writer.write_failed = false;
+    writer.used = 0;
+    writer.file = host_duplicate_stream(scratch);
+    return writer.file != NO_FILE;
+}
+
 TextWriter&
 console()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/file_probe.hpp"
@@ -52,6 +53,10 @@ bool open_text_output_unemptied(TextWriter& writer,
 // Empties the file that open_text_output_unemptied opened. Gives false, and
 // closes it, when it could not be emptied.
 bool empty_text_output(TextWriter& writer);
+
+// Takes a descriptor of its own of the scratch stream `scratch` to write to
+// as text, from where the stream stands. Gives false when it cannot.
+bool open_text_output_scratch(TextWriter& writer, std::FILE* scratch);
 
 // The console: standard output written as text, through the same rules.
 TextWriter& console();

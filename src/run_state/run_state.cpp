@@ -1,5 +1,6 @@
 #include "run_state/run_state.hpp"
 
+#include <cstdio>
 #include <cstring>
 
 namespace tarvold {
@@ -38,6 +39,7 @@ CheckState check;
 VerifyState verify;
 ProofState proof;
 Program program;
+DiffState diff;
 #endif
 
 bool
@@ -114,6 +116,10 @@ reset_run_state()
     program.folder[0] = '\0';
     program.base_name = "";
     program.skipped.clear();
+    for (DiffOutput& output : diff.outputs) {
+        std::fclose(output.scratch);
+    }
+    diff = DiffState{};
 #endif
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #if !defined(TARVOLD_DOS)
 #include <string>
@@ -180,6 +181,19 @@ struct Program {
     std::vector<std::string> skipped;      // NAME, a NUL, then why it is left out
 };
 extern Program program;
+
+// --diff: each output file the run would write, in the order first begun,
+// with the scratch file that holds what the run would leave in it; the
+// one of the open segment; whether anything kept the diff from being told.
+struct DiffOutput {
+    std::string name;              // as the run names the file
+    std::FILE* scratch = nullptr;  // the bytes the run would write
+};
+struct DiffState {
+    std::vector<DiffOutput> outputs;
+    bool trouble = false;
+};
+extern DiffState diff;
 #endif
 
 // Whether `line`, the first line of a template as read (`length`

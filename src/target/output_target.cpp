@@ -46,7 +46,7 @@ create_subdirectory(const PathParts& parts)
     std::memcpy(subdirectory_name + drive_length, parts.dir_part, dir_length - 1);
     subdirectory_name[drive_length + dir_length - 1] = '\0';
 
-    console_print(text::ATTEMPTING_SUBDIRECTORY, subdirectory_name);
+    run_effects->directory_attempted(subdirectory_name);
     if (!run_effects->create_directory(subdirectory_name)) {
         console_print(text::CANNOT_CREATE_SUBDIRECTORY, subdirectory_name);
         return false;

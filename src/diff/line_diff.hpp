@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The one line diff of the program: --diff prints it, and the three-way
+// merge of --update builds on it. Lines are compared as numbers (equal
+// lines share one), so that a comparison costs the same for any length.
+namespace tarvold {
+
+// The lines of a text: where each begins and ends (its line end, LF or CR
+// LF, left out of `length`; a last line without one has none).
+struct Line {
+    std::size_t start;
+    std::size_t length;  // without the line end
+    std::size_t end;     // one past the line end, or past the last byte
+};
+
+// Cuts `text` into its lines.
+std::vector<Line> split_lines(const std::string& text);
+
+// Gives equal lines of `a_text` and `b_text` one number, unequal ones
+// others: the lines compared without regard to the kind of their line end
+// (LF or CR LF), but a line with none is no line with one.
+void number_lines(const std::string& a_text,
+                  const std::vector<Line>& a_lines,
+                  const std::string& b_text,
+                  const std::vector<Line>& b_lines,
+                  std::vector<std::uint32_t>& a,
+                  std::vector<std::uint32_t>& b);
+
+// A shortest edit script from `a` to `b` (Myers' O(ND) difference, in
+// linear space): deleted[i] tells that line i of `a` is not in `b`,
+// inserted[j] that line j of `b` is not in `a`; the lines kept are the
+// longest common subsequence that the script leaves.
+void diff_lines(const std::vector<std::uint32_t>& a,
+                const std::vector<std::uint32_t>& b,
+                std::vector<bool>& deleted,
+                std::vector<bool>& inserted);
+
+}  // namespace tarvold

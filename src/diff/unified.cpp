@@ -1,0 +1,142 @@
+#include "diff/unified.hpp"
+
+#include <cstddef>
+#include <vector>
+
+#include "diff/line_diff.hpp"
+
+namespace tarvold {
+namespace {
+
+constexpr std::size_t CONTEXT = 3;
+
+// A run of deleted and inserted lines: `deleted` lines of the old text from
+// `at_old`, `inserted` lines of the new one from `at_new`.
+struct Change {
+    std::size_t at_old;
+    std::size_t at_new;
+    std::size_t deleted;
+    std::size_t inserted;
+};
+
+std::vector<Change>
+changes_of(const std::vector<bool>& deleted, const std::vector<bool>& inserted)
+{
+    std::vector<Change> changes;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < deleted.size() || j < inserted.size()) {
+        if (i < deleted.size() && j < inserted.size() && !deleted[i] && !inserted[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        Change change{i, j, 0, 0};
+        while (i < deleted.size() && deleted[i]) {
+            ++i;
+        }
+        while (j < inserted.size() && inserted[j]) {
+            ++j;
+        }
+        change.deleted = i - change.at_old;
+        change.inserted = j - change.at_new;
+        changes.push_back(change);
+    }
+    return changes;
+}
+
+// "-3,2" as diff writes a range: its first line from 1, or the line before
+// an empty range; the count left out when it is 1.
+void
+append_range(std::string& patch, char sign, std::size_t start, std::size_t count)
+{
+    patch += sign;
+    patch += std::to_string(count == 0 ? start : start + 1);
+    if (count != 1) {
+        patch += ',';
+        patch += std::to_string(count);
+    }
+}
+
+// Appends `sign` and the line, with its own line end; a last line without
+// one is told as diff tells it.
+void
+append_line(std::string& patch, char sign, const std::string& text, const Line& line)
+{
+    patch += sign;
+    patch.append(text, line.start, line.end - line.start);
+    if (line.end == line.start || text[line.end - 1] != '\n') {
+        patch += "\n\\ No newline at end of file\n";
+    }
+}
+
+}  // namespace
+
+Difference
+unified_diff(const std::string& old_text,
+             bool old_exists,
+             const std::string& new_text,
+             const std::string& name,
+             std::string& patch)
+{
+    if (old_exists && old_text == new_text) {
+        return Difference::SAME;
+    }
+    const std::vector<Line> old_lines = split_lines(old_text);
+    const std::vector<Line> new_lines = split_lines(new_text);
+    std::vector<std::uint32_t> a;
+    std::vector<std::uint32_t> b;
+    number_lines(old_text, old_lines, new_text, new_lines, a, b);
+    if (old_exists && a == b) {
+        return Difference::LINE_ENDS;
+    }
+    std::vector<bool> deleted;
+    std::vector<bool> inserted;
+    diff_lines(a, b, deleted, inserted);
+    const std::vector<Change> changes = changes_of(deleted, inserted);
+    patch += "--- ";
+    patch += old_exists ? name : "/dev/null";
+    patch += "\n+++ ";
+    patch += name;
+    patch += '\n';
+    for (std::size_t first = 0; first < changes.size();) {
+        // The changes of one hunk: those whose context touches.
+        std::size_t last = first;
+        while (last + 1 < changes.size() &&
+               changes[last + 1].at_old - (changes[last].at_old + changes[last].deleted) <=
+                   2 * CONTEXT) {
+            ++last;
+        }
+        const Change& begin = changes[first];
+        const Change& end = changes[last];
+        const std::size_t lead = begin.at_old < CONTEXT ? begin.at_old : CONTEXT;
+        const std::size_t old_start = begin.at_old - lead;
+        const std::size_t new_start = begin.at_new - lead;
+        const std::size_t old_after = end.at_old + end.deleted;
+        const std::size_t trail =
+            old_lines.size() - old_after < CONTEXT ? old_lines.size() - old_after : CONTEXT;
+        const std::size_t old_end = old_after + trail;
+        const std::size_t new_end = end.at_new + end.inserted + trail;
+        patch += "@@ ";
+        append_range(patch, '-', old_start, old_end - old_start);
+        patch += ' ';
+        append_range(patch, '+', new_start, new_end - new_start);
+        patch += " @@\n";
+        std::size_t i = old_start;
+        std::size_t j = new_start;
+        while (i < old_end || j < new_end) {
+            if (i < old_end && deleted[i]) {
+                append_line(patch, '-', old_text, old_lines[i++]);
+            } else if (j < new_end && inserted[j]) {
+                append_line(patch, '+', new_text, new_lines[j++]);
+            } else {
+                append_line(patch, ' ', old_text, old_lines[i++]);
+                ++j;
+            }
+        }
+        first = last + 1;
+    }
+    return Difference::LINES;
+}
+
+}  // namespace tarvold

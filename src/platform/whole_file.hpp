@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Whole files as bytes, for what compares a file with another (--diff):
+// the DOS build has none of it.
+namespace tarvold::platform {
+
+// Reads the file `name` (as the user typed it) whole into `bytes`, as
+// bytes. Gives false when it cannot be opened or read.
+bool read_whole_file(const char* name, std::string& bytes);
+
+// Reads the scratch stream `scratch` whole, from its start, into `bytes`.
+bool read_whole_stream(std::FILE* scratch, std::string& bytes);
+
+}  // namespace tarvold::platform

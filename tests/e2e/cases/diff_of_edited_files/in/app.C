@@ -1,0 +1,6 @@
+#include "app.H"
+int main(void)
+{
+    puts("mine");
+    return 0;
+}
