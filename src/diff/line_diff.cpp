@@ -137,6 +137,77 @@ compare(Comparison& c, long a0, long a1, long b0, long b1)
     bisect(c, a0, a1, b0, b1);
 }
 
+// Which gaps between the kept lines hold a changed line of `changed`: gap
+// g lies after the g-th kept line. The kept lines of the two texts pair up
+// in order, so the gaps of one text are the gaps of the other.
+std::vector<bool>
+changed_gaps(const std::vector<bool>& changed)
+{
+    std::vector<bool> gaps(changed.size() + 1, false);
+    std::size_t kept = 0;
+    for (const bool line_changed : changed) {
+        if (line_changed) {
+            gaps[kept] = true;
+        } else {
+            ++kept;
+        }
+    }
+    return gaps;
+}
+
+// Slides each run of changed lines of one text as the diff git writes does:
+// up as far as the lines let it (a run can move past an equal line before
+// it), joining the runs it meets, then down as far as they let it; then
+// back up to the last place where it stood in the same gap as a change of
+// the other text, when it passed one, so that the two make one change.
+void
+compact(std::vector<bool>& changed,
+        const std::vector<std::uint32_t>& lines,
+        const std::vector<bool>& other)
+{
+    const std::vector<bool> other_gaps = changed_gaps(other);
+    const std::size_t n = lines.size();
+    std::size_t i = 0;
+    std::size_t kept = 0;  // kept lines before i
+    while (i < n) {
+        if (!changed[i]) {
+            ++i;
+            ++kept;
+            continue;
+        }
+        std::size_t start = i;
+        while (i < n && changed[i]) {
+            ++i;
+        }
+        while (start > 0 && !changed[start - 1] && lines[start - 1] == lines[i - 1]) {
+            changed[--start] = true;
+            changed[--i] = false;
+            --kept;
+            while (start > 0 && changed[start - 1]) {
+                --start;
+            }
+        }
+        std::size_t matching_end = other_gaps[kept] ? i : n + 1;
+        while (i < n && !changed[i] && lines[start] == lines[i]) {
+            changed[start++] = false;
+            changed[i++] = true;
+            ++kept;
+            while (i < n && changed[i]) {
+                ++i;
+            }
+            if (other_gaps[kept]) {
+                matching_end = i;
+            }
+        }
+        while (matching_end <= n && i > matching_end && start > 0 && !changed[start - 1] &&
+               lines[start - 1] == lines[i - 1]) {
+            changed[--start] = true;
+            changed[--i] = false;
+            --kept;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<Line>
@@ -199,6 +270,8 @@ diff_lines(const std::vector<std::uint32_t>& a,
     Comparison c{
         a.data(), b.data(), deleted, inserted, std::vector<long>(size), std::vector<long>(size)};
     compare(c, 0, static_cast<long>(a.size()), 0, static_cast<long>(b.size()));
+    compact(deleted, a, inserted);
+    compact(inserted, b, deleted);
 }
 
 }  // namespace tarvold

@@ -103,6 +103,7 @@ read_command_line(int argc, char** argv, bool dos_switches)
     line.dry_run = given[static_cast<int>(OptionKind::DRY_RUN)] != nullptr;
     line.no_clobber = given[static_cast<int>(OptionKind::NO_CLOBBER)] != nullptr;
     line.diff = given[static_cast<int>(OptionKind::DIFF)] != nullptr;
+    line.update = given[static_cast<int>(OptionKind::UPDATE)] != nullptr;
     // The actions that win wherever they stand, in the table's order.
     for (const OptionSpec& option : options()) {
         if (option.goes == Goes::FIRST && given[static_cast<int>(option.kind)] != nullptr) {

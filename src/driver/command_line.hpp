@@ -22,6 +22,7 @@ struct CommandLine {
     bool dry_run = false;             // --dry-run: the run predicted, nothing touched
     bool no_clobber = false;          // --no-clobber: existing output files are kept
     bool diff = false;                // --diff: what the run would change, as a patch
+    bool update = false;              // --update OLD: the operands are OLD, BASE and TEMPLATE
     bool banner = true;               // the banner comes first; no option's row says otherwise
     int operand_count = 0;            // operands, moved to argv[1] on, in the order typed
     const char* refused = nullptr;    // the option refused, for its message

@@ -17,7 +17,17 @@ enum class Action {
 };
 
 // What an option asks for.
-enum class OptionKind { HELP, VERSION, LIST, CHECK, MAKE_SKELETON, DRY_RUN, DIFF, NO_CLOBBER };
+enum class OptionKind {
+    HELP,
+    VERSION,
+    LIST,
+    CHECK,
+    MAKE_SKELETON,
+    UPDATE,
+    DRY_RUN,
+    DIFF,
+    NO_CLOBBER
+};
 
 // How an option goes with the others.
 enum class Goes {
@@ -43,7 +53,7 @@ struct OptionSpec {
     const char* help;    // what it does, for --help
 };
 
-constexpr std::size_t OPTION_COUNT = 8;
+constexpr std::size_t OPTION_COUNT = 9;
 
 // The table, for what is decided as the program is compiled; the program
 // reads it through options() alone, so that one copy of it is linked (the
@@ -61,6 +71,8 @@ constexpr OptionSpec option_table[OPTION_COUNT] = {
     {OptionKind::MAKE_SKELETON, {"--make-skeleton"}, " basefn [templatefn]", Goes::ALONE,
      Action::MAKE_SKELETON, false, false, OptionKind::MAKE_SKELETON,
      "make a template from the files of the program basefn"},
+    {OptionKind::UPDATE, {"--update"}, " oldtemplatefn", Goes::WITH_RUN, Action::RUN, true, false,
+     OptionKind::NO_CLOBBER, "bring the program's files up to date with a new template"},
     {OptionKind::DRY_RUN, {"--dry-run"}, "", Goes::WITH_RUN, Action::RUN, true, false,
      OptionKind::DRY_RUN, "say what the run would do; create, empty or write nothing"},
     {OptionKind::DIFF, {"--diff"}, "", Goes::WITH_RUN, Action::RUN, false, false,

@@ -6,6 +6,7 @@
 #include "driver/command_line.hpp"
 #include "driver/console_texts.hpp"
 #include "driver/options.hpp"
+#include "driver/update_program.hpp"
 #include "messages/messages.hpp"
 #include "modes/diff_run.hpp"
 #include "modes/modes.hpp"
@@ -174,6 +175,11 @@ act(const CommandLine& line, char** argv)
         refuse_command_line(line);
         return 1;
     case Action::RUN:
+        if constexpr (built_here(OptionKind::UPDATE)) {
+            if (line.update) {
+                return update_program(line, argv);
+            }
+        }
         if constexpr (built_here(OptionKind::DIFF)) {
             if (line.diff) {
                 return diff_template(line, argv);

@@ -145,6 +145,20 @@ inline constexpr char DIFF_CANNOT_READ[] = "Error: couldn't read %s to compare i
 inline constexpr char DIFF_CANNOT_COMPARE[] =
     "Error: couldn't keep what the run would write to %s!\n";
 
+// --update: what each file gets, one line each; in a dry run the verb
+// follows the words would be.
+inline constexpr char UPDATE_UPDATED[] = "%s: %supdated\n";
+inline constexpr char UPDATE_KEPT[] =
+    "%s: %skept: the new template leaves it as the old one made it\n";
+inline constexpr char UPDATE_MERGED[] = "%s: %smerged\n";
+inline constexpr char UPDATE_CONFLICT[] = "%s: %smerged: CONFLICT, %llu place%s\n";
+inline constexpr char UPDATE_CREATED[] = "%s: %screated\n";
+inline constexpr char UPDATE_DELETED[] = "%s: deleted, and left deleted\n";
+inline constexpr char UPDATE_LEFT_OVER[] = "%s: only the old template writes it; kept\n";
+inline constexpr char UPDATE_CANNOT_WRITE[] = "Error: couldn't write %s; it is left as it was!\n";
+inline constexpr char UPDATE_NEEDS_BASE_PATH[] =
+    "Error: --update needs the old template and a base path; tarvold --help lists the options\n";
+
 // --check: each warning and note is the text of a finding (CHECK_FINDING:
 // the template, the line, warning or note, then the text, which a line end
 // ends); the summary ends the check.

@@ -136,6 +136,14 @@ host_each_file(const char* native, void (*visit)(const char* name, void* context
 // Whether `native` is a folder, or a link to one.
 bool host_is_folder(const char* native);
 
+// Puts the file `from` in the place of `to`, in one step: `to` is the old
+// file until it is the new one. Gives false, changing nothing, when it
+// cannot. (Not on DOS.)
+bool host_replace(const char* from, const char* to);
+
+// Deletes the file `native`. Gives false when it cannot. (Not on DOS.)
+bool host_remove(const char* native);
+
 // Calls visit(name, context) for each folder in the folder `native`, "."
 // and ".." left out, in the order the host gives them.
 void

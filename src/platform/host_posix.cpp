@@ -568,4 +568,16 @@ host_each_file(const char* native, void (*visit)(const char* name, void* context
     each_entry(native, is_file_mode, visit, context);
 }
 
+bool
+host_replace(const char* from, const char* to)
+{
+    return std::rename(from, to) == 0;
+}
+
+bool
+host_remove(const char* native)
+{
+    return unlink(native) == 0;
+}
+
 }  // namespace tarvold::platform

@@ -634,4 +634,20 @@ host_create_directory(const char* native)
     return to_wide(native, wide) && CreateDirectoryW(wide.text, nullptr) != 0;
 }
 
+bool
+host_replace(const char* from, const char* to)
+{
+    WideName wide_from;
+    WideName wide_to;
+    return to_wide(from, wide_from) && to_wide(to, wide_to) &&
+           MoveFileExW(wide_from.text, wide_to.text, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool
+host_remove(const char* native)
+{
+    WideName wide;
+    return to_wide(native, wide) && DeleteFileW(wide.text) != 0;
+}
+
 }  // namespace tarvold::platform

@@ -27,6 +27,37 @@ read_whole_file(const char* name, std::string& bytes)
 }
 
 bool
+replace_whole_file(const char* name, const std::string& bytes)
+{
+    char native[NAME_LIMIT + 1];
+    if (!to_native_name(name, native)) {
+        return false;
+    }
+    // A name of its own beside the file: NAME.new, NAME.new1, ...
+    const std::string target(native);
+    std::string fresh;
+    HostFile file = NO_FILE;
+    for (int attempt = 0; attempt < 100 && file == NO_FILE; ++attempt) {
+        fresh = target + ".new" + (attempt == 0 ? std::string() : std::to_string(attempt));
+        bool exists = false;
+        file = host_open_new_for_writing(fresh.c_str(), exists);
+        if (file == NO_FILE && !exists) {
+            return false;
+        }
+    }
+    if (file == NO_FILE) {
+        return false;
+    }
+    const bool written = host_write(file, bytes.data(), bytes.size());
+    const bool closed = host_close(file);
+    if (written && closed && host_replace(fresh.c_str(), target.c_str())) {
+        return true;
+    }
+    host_remove(fresh.c_str());
+    return false;
+}
+
+bool
 read_whole_stream(std::FILE* scratch, std::string& bytes)
 {
     bytes.clear();

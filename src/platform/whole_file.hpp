@@ -11,6 +11,12 @@ namespace tarvold::platform {
 // bytes. Gives false when it cannot be opened or read.
 bool read_whole_file(const char* name, std::string& bytes);
 
+// Writes `bytes` as the whole of the file `name`: to a new file beside it,
+// which is then put in its place, so that the file is the old one until it
+// is the new one whole; a failure (a full disk) leaves it as it was, and
+// no new file behind. Gives false when it fails.
+bool replace_whole_file(const char* name, const std::string& bytes);
+
 // Reads the scratch stream `scratch` whole, from its start, into `bytes`.
 bool read_whole_stream(std::FILE* scratch, std::string& bytes);
 

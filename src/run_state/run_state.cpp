@@ -117,7 +117,14 @@ reset_run_state()
     program.base_name = "";
     program.skipped.clear();
     for (DiffOutput& output : diff.outputs) {
-        std::fclose(output.scratch);
+        if (output.scratch != nullptr) {
+            std::fclose(output.scratch);
+        }
+    }
+    for (DiffOutput& output : diff.old_outputs) {
+        if (output.scratch != nullptr) {
+            std::fclose(output.scratch);
+        }
     }
     diff = DiffState{};
 #endif

@@ -191,6 +191,7 @@ struct DiffOutput {
 };
 struct DiffState {
     std::vector<DiffOutput> outputs;
+    std::vector<DiffOutput> old_outputs;  // --update: the old template's
     bool trouble = false;
 };
 extern DiffState diff;

@@ -1,0 +1,198 @@
+#include "diff/merge.hpp"
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "diff/line_diff.hpp"
+
+namespace tarvold {
+namespace {
+
+// One text of the three: its bytes, its lines and their numbers.
+struct Side {
+    const std::string& text;
+    std::vector<Line> lines;
+    std::vector<std::uint32_t> numbers;
+};
+
+// Numbers the lines of the three texts alike: equal lines, one number.
+void
+number_sides(Side& base, Side& mine, Side& theirs)
+{
+    std::unordered_map<std::string_view, std::uint32_t> numbers;
+    std::unordered_map<std::string_view, std::uint32_t> open_numbers;
+    std::uint32_t next = 0;
+    for (Side* side : {&base, &mine, &theirs}) {
+        side->lines = split_lines(side->text);
+        side->numbers.clear();
+        for (const Line& line : side->lines) {
+            const std::string_view key(side->text.data() + line.start, line.length);
+            // A last line without a line end is another line.
+            auto& table = line.end == line.start + line.length ? open_numbers : numbers;
+            const auto found = table.emplace(key, next);
+            if (found.second) {
+                ++next;
+            }
+            side->numbers.push_back(found.first->second);
+        }
+    }
+}
+
+// For each line of `base`, the line of `side` it is kept as, or -1.
+std::vector<long>
+matches(const Side& base, const Side& side)
+{
+    std::vector<bool> deleted;
+    std::vector<bool> inserted;
+    diff_lines(base.numbers, side.numbers, deleted, inserted);
+    std::vector<long> match(base.numbers.size(), -1);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < base.numbers.size(); ++i) {
+        if (deleted[i]) {
+            continue;
+        }
+        while (inserted[j]) {
+            ++j;
+        }
+        match[i] = static_cast<long>(j++);
+    }
+    return match;
+}
+
+// The line end that the merge gives the lines it takes from elsewhere.
+std::string
+line_end_of(const Side& mine)
+{
+    for (const Line& line : mine.lines) {
+        if (line.end > line.start + line.length) {
+            return mine.text.substr(line.start + line.length, line.end - line.start - line.length);
+        }
+    }
+    return "\r\n";
+}
+
+// Whether lines [a0, a1) of `a` and [b0, b1) of `b` are the same lines.
+bool
+same_lines(const Side& a, long a0, long a1, const Side& b, long b0, long b1)
+{
+    if (a1 - a0 != b1 - b0) {
+        return false;
+    }
+    for (long k = 0; k < a1 - a0; ++k) {
+        if (a.numbers[static_cast<std::size_t>(a0 + k)] !=
+            b.numbers[static_cast<std::size_t>(b0 + k)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Output {
+    std::string& merged;
+    const std::string& end;
+};
+
+// Appends the lines [from, to) of `side`: those of `mine` as they are, the
+// others with mine's line end (a last line without one stays without).
+void
+append_lines(Output& out, const Side& side, bool is_mine, long from, long to)
+{
+    for (long k = from; k < to; ++k) {
+        const Line& line = side.lines[static_cast<std::size_t>(k)];
+        if (is_mine || line.end == line.start + line.length) {
+            out.merged.append(side.text, line.start, line.end - line.start);
+        } else {
+            out.merged.append(side.text, line.start, line.length);
+            out.merged += out.end;
+        }
+    }
+}
+
+// A mark line; one after a last line without a line end begins a line.
+void
+append_mark(Output& out, const char* mark, const char* label)
+{
+    if (!out.merged.empty() && out.merged.back() != '\n') {
+        out.merged += out.end;
+    }
+    out.merged += mark;
+    if (label != nullptr && *label != '\0') {
+        out.merged += ' ';
+        out.merged += label;
+    }
+    out.merged += out.end;
+}
+
+}  // namespace
+
+std::size_t
+merge_texts(const std::string& base_text,
+            const std::string& mine_text,
+            const std::string& theirs_text,
+            const MergeLabels& labels,
+            std::string& merged)
+{
+    // A side that changed nothing gives the other whole, byte for byte.
+    if (mine_text == base_text || mine_text == theirs_text) {
+        merged += mine_text == base_text ? theirs_text : mine_text;
+        return 0;
+    }
+    if (theirs_text == base_text) {
+        merged += mine_text;
+        return 0;
+    }
+    Side base{base_text, {}, {}};
+    Side mine{mine_text, {}, {}};
+    Side theirs{theirs_text, {}, {}};
+    number_sides(base, mine, theirs);
+    const std::vector<long> in_mine = matches(base, mine);
+    const std::vector<long> in_theirs = matches(base, theirs);
+    const std::string end = line_end_of(mine);
+    Output out{merged, end};
+    std::size_t conflicts = 0;
+    const long n = static_cast<long>(base.numbers.size());
+    long i = 0;
+    long m = 0;
+    long t = 0;
+    while (i <= n) {
+        // The next base line that both sides keep, or the end.
+        long k = i;
+        while (k < n && (in_mine[static_cast<std::size_t>(k)] < 0 ||
+                         in_theirs[static_cast<std::size_t>(k)] < 0)) {
+            ++k;
+        }
+        const long m_end =
+            k < n ? in_mine[static_cast<std::size_t>(k)] : static_cast<long>(mine.numbers.size());
+        const long t_end = k < n ? in_theirs[static_cast<std::size_t>(k)]
+                                 : static_cast<long>(theirs.numbers.size());
+        const bool mine_same = same_lines(base, i, k, mine, m, m_end);
+        const bool theirs_same = same_lines(base, i, k, theirs, t, t_end);
+        if (mine_same) {
+            append_lines(out, theirs, false, t, t_end);
+        } else if (theirs_same || same_lines(mine, m, m_end, theirs, t, t_end)) {
+            append_lines(out, mine, true, m, m_end);
+        } else {
+            ++conflicts;
+            append_mark(out, "<<<<<<<", labels.mine);
+            append_lines(out, mine, true, m, m_end);
+            append_mark(out, "|||||||", labels.base);
+            append_lines(out, base, false, i, k);
+            append_mark(out, "=======", nullptr);
+            append_lines(out, theirs, false, t, t_end);
+            append_mark(out, ">>>>>>>", labels.theirs);
+        }
+        if (k == n) {
+            break;
+        }
+        // The line both keep: mine's bytes.
+        append_lines(out, mine, true, m_end, m_end + 1);
+        i = k + 1;
+        m = m_end + 1;
+        t = t_end + 1;
+    }
+    return conflicts;
+}
+
+}  // namespace tarvold

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "diff/merge.hpp"
+
+namespace tarvold {
+namespace {
+
+const MergeLabels LABELS{"app.C", "OLD.DAT", "NEW.DAT"};
+
+std::string
+merge(const std::string& base, const std::string& mine, const std::string& theirs, std::size_t& n)
+{
+    std::string merged;
+    n = merge_texts(base, mine, theirs, LABELS, merged);
+    return merged;
+}
+
+std::string
+joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+// The merge of a side that changed nothing is the other side, whatever the
+// texts hold; the same change on both sides is taken once.
+TEST(Merge, ASideThatChangedNothingGivesTheOther)
+{
+    std::mt19937 engine(7);
+    const char* pieces[] = {"a\n", "b\r\n", "\n", "a", "c\r\n", "b\n"};
+    for (int trial = 0; trial < 500; ++trial) {
+        std::string texts[3];
+        for (std::string& text : texts) {
+            for (unsigned k = static_cast<unsigned>(engine() % 8); k > 0; --k) {
+                text += pieces[engine() % 6];
+            }
+        }
+        std::size_t n = 0;
+        EXPECT_EQ(merge(texts[0], texts[1], texts[0], n), texts[1]);
+        EXPECT_EQ(merge(texts[0], texts[0], texts[2], n), texts[2]);
+        EXPECT_EQ(merge(texts[0], texts[2], texts[2], n), texts[2]);
+        EXPECT_EQ(n, 0U);
+    }
+}
+
+// Changes of the two sides with an unchanged line between them always
+// merge clean, to the base with both changes.
+TEST(Merge, ChangesApartMergeClean)
+{
+    std::mt19937 engine(11);
+    for (int trial = 0; trial < 1000; ++trial) {
+        std::vector<std::string> base;
+        const unsigned size = 3 + static_cast<unsigned>(engine() % 20);
+        for (unsigned k = 0; k < size; ++k) {
+            base.push_back("line " + std::to_string(k));
+        }
+        // Mine changes lines [a, a + la), theirs [b, b + lb), b > a + la.
+        const unsigned a = static_cast<unsigned>(engine() % (size - 2));
+        const unsigned la = static_cast<unsigned>(engine() % 2);
+        const unsigned b = a + la + 1 + static_cast<unsigned>(engine() % (size - a - la - 1));
+        const unsigned lb = std::min(static_cast<unsigned>(engine() % 3), size - b);
+        std::vector<std::string> mine = base;
+        std::vector<std::string> theirs = base;
+        std::vector<std::string> both = base;
+        const std::vector<std::string> mine_new = {"mine " + std::to_string(trial)};
+        const std::vector<std::string> theirs_new = {"theirs 1", "theirs 2"};
+        theirs.erase(theirs.begin() + b, theirs.begin() + b + lb);
+        theirs.insert(theirs.begin() + b, theirs_new.begin(), theirs_new.end());
+        both.erase(both.begin() + b, both.begin() + b + lb);
+        both.insert(both.begin() + b, theirs_new.begin(), theirs_new.end());
+        mine.erase(mine.begin() + a, mine.begin() + a + la);
+        mine.insert(mine.begin() + a, mine_new.begin(), mine_new.end());
+        both.erase(both.begin() + a, both.begin() + a + la);
+        both.insert(both.begin() + a, mine_new.begin(), mine_new.end());
+        std::size_t n = 0;
+        EXPECT_EQ(merge(joined(base), joined(mine), joined(theirs), n), joined(both))
+            << "trial " << trial;
+        EXPECT_EQ(n, 0U);
+    }
+}
+
+// Both sides changing one line is a conflict, marked as git marks it in
+// its diff3 style; lines taken from the others get mine's line ends.
+TEST(Merge, ConflictIsMarkedAsGitMarksIt)
+{
+    std::size_t n = 0;
+    EXPECT_EQ(merge("a\r\nb\r\nc\r\n", "a\nB\nc\n", "a\r\nbb\r\nc\r\nd\r\n", n),
+              "a\n<<<<<<< app.C\nB\n||||||| OLD.DAT\nb\n=======\nbb\n>>>>>>> NEW.DAT\nc\nd\n");
+    EXPECT_EQ(n, 1U);
+}
+
+}  // namespace
+}  // namespace tarvold

@@ -1,0 +1,6 @@
+int app;
+ONE (mine)
+two
+three
+four
+five
