@@ -5,6 +5,7 @@
 #include "driver/check_templates.hpp"
 #include "driver/command_line.hpp"
 #include "driver/console_texts.hpp"
+#include "driver/failure_hint.hpp"
 #include "driver/options.hpp"
 #include "driver/update_program.hpp"
 #include "messages/messages.hpp"
@@ -212,6 +213,7 @@ open_template(const char* argument, bool hint)
         return true;
     }
     console_print(text::TEMPLATE_CANNOT_OPEN, template_name);
+    failure = Failure::TEMPLATE;
     if constexpr (SKELETONS_BUILT) {
         if (hint && (argument == nullptr || is_skeleton_name(argument))) {
             print_skeleton_hint();
@@ -282,7 +284,13 @@ run_command_line(int argc, char** argv)
         // Out at once: a run that leaves no console byte never started.
         platform::console_flush();
     }
-    return finish_run(act(line, argv));
+    const int status = finish_run(act(line, argv));
+    if constexpr (SKELETONS_BUILT) {
+        if (status != 0 && line.action == Action::RUN && !line.update) {
+            tell_failure_hint(line.operand_count >= 2 ? argv[2] : nullptr);
+        }
+    }
+    return status;
 }
 
 }  // namespace

@@ -137,6 +137,18 @@ inline constexpr char NEEDS_BASE_PATH[] =
 inline constexpr char OPTIONS_CONFLICT[] =
     "Error: %s and %s do not go together; tarvold --help lists the options\n";
 
+// What a failing run adds, one line, when standard error is a terminal.
+inline constexpr char HINT_DID_YOU_MEAN[] = "tarvold: no skeleton is named %s; did you mean %s?\n";
+inline constexpr char HINT_SKELETONS[] =
+    "tarvold: name a template or a skeleton after the base path: %s (tarvold --list "
+    "describes them)\n";
+inline constexpr char HINT_BASE_IS_SKELETON[] =
+    "tarvold: %s is a skeleton, and the base path comes first: tarvold myapp %s\n";
+inline constexpr char HINT_FOLDER[] =
+    "tarvold: %s is a folder; the base path names the program's files, as %s%smyapp does\n";
+inline constexpr char HINT_READ_ONLY[] = "tarvold: the file system that holds %s is read-only\n";
+inline constexpr char HINT_NO_PERMISSION[] = "tarvold: you may not make files in %s\n";
+
 // --diff: what a patch cannot say of a file.
 inline constexpr char DIFF_LINE_ENDS[] =
     "%s: only the kind of line ends differs; the run writes CR LF\n";

@@ -144,6 +144,17 @@ bool host_replace(const char* from, const char* to);
 // Deletes the file `native`. Gives false when it cannot. (Not on DOS.)
 bool host_remove(const char* native);
 
+// Standard error: whether it is a terminal, and a write of `length` bytes
+// to it as they are. (Not on DOS.)
+bool host_error_is_terminal();
+void host_write_error(const char* bytes, std::size_t length);
+
+// Why no file can be made in the folder `native`, as far as can be told
+// without trying: its file system is mounted read-only, or the user may not
+// add an entry to it. (Not on DOS.)
+enum class FolderFault { NONE, READ_ONLY, NO_PERMISSION };
+FolderFault host_folder_fault(const char* native);
+
 // Calls visit(name, context) for each folder in the folder `native`, "."
 // and ".." left out, in the order the host gives them.
 void

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -578,6 +579,36 @@ bool
 host_remove(const char* native)
 {
     return unlink(native) == 0;
+}
+
+bool
+host_error_is_terminal()
+{
+    return isatty(STDERR_FILENO) != 0;
+}
+
+void
+host_write_error(const char* bytes, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = write(STDERR_FILENO, bytes, length);
+        if (written <= 0) {
+            return;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+FolderFault
+host_folder_fault(const char* native)
+{
+    struct statvfs status {};
+    if (statvfs(native, &status) == 0 && (status.f_flag & ST_RDONLY) != 0) {
+        return FolderFault::READ_ONLY;
+    }
+    return access(native, W_OK | X_OK) != 0 && errno == EACCES ? FolderFault::NO_PERMISSION
+                                                               : FolderFault::NONE;
 }
 
 }  // namespace tarvold::platform

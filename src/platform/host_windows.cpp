@@ -650,4 +650,28 @@ host_remove(const char* native)
     return to_wide(native, wide) && DeleteFileW(wide.text) != 0;
 }
 
+bool
+host_error_is_terminal()
+{
+    return _isatty(_fileno(stderr)) != 0;
+}
+
+void
+host_write_error(const char* bytes, std::size_t length)
+{
+    std::fwrite(bytes, 1, length, stderr);
+    std::fflush(stderr);
+}
+
+FolderFault
+host_folder_fault(const char* native)
+{
+    // A folder whose access control list grants no new file.
+    WideName wide;
+    if (is_directory(native) && to_wide(native, wide) && !folder_grants_new_file(wide.text)) {
+        return FolderFault::NO_PERMISSION;
+    }
+    return FolderFault::NONE;
+}
+
 }  // namespace tarvold::platform

@@ -30,6 +30,7 @@ bool directory_predicted = false;
 std::uint64_t segment_line_ends = 0;
 bool segment_line_open = false;
 char refused_name[ARGUMENT_LIMIT + platform::OWN_NAME_LIMIT + 5] = "";
+Failure failure = Failure::NONE;
 char output_names[SEGMENT_ROWS][OUTPUT_NAME_LIMIT + 1] = {};
 DerivedNames derived_names;
 OutputIdentities output_identities;
@@ -76,6 +77,7 @@ reset_template_run()
     segment_line_ends = 0;
     segment_line_open = false;
     refused_name[0] = '\0';
+    failure = Failure::NONE;
     for (char* name : output_names) {
         name[0] = '\0';
     }

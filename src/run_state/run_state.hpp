@@ -60,6 +60,8 @@ extern bool directory_predicted;                   // a dry run would have made 
 extern std::uint64_t segment_line_ends;            // line ends the open segment's file would hold; process_line
 extern bool segment_line_open;                     // its last byte would be no line end; process_line
 extern char refused_name[ARGUMENT_LIMIT + platform::OWN_NAME_LIMIT + 5];      // the other name of the last output refused; open_output
+enum class Failure { NONE, TEMPLATE, BASE_PATH };
+extern Failure failure;                            // what ended the run, for the terminal's hint; set_up_run
 extern char output_names[SEGMENT_ROWS][OUTPUT_NAME_LIMIT + 1];  // each row's upper-cased base path and extension; build_output_names
 // clang-format on
 

@@ -391,6 +391,20 @@ list_skeletons(int count, char** names)
     return all_found;
 }
 
+std::vector<std::string>
+skeleton_names()
+{
+    static std::vector<std::string> names;
+    names.clear();
+    static Folders folders;
+    each_skeleton(folders, [](const char* name, const char*, Hidden hidden, const char*) {
+        if (hidden == Hidden::NO) {
+            names.push_back(name);
+        }
+    });
+    return names;
+}
+
 void
 print_skeleton_hint()
 {

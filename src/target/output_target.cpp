@@ -49,6 +49,7 @@ create_subdirectory(const PathParts& parts)
     run_effects->directory_attempted(subdirectory_name);
     if (!run_effects->create_directory(subdirectory_name)) {
         console_print(text::CANNOT_CREATE_SUBDIRECTORY, subdirectory_name);
+        failure = Failure::BASE_PATH;
         return false;
     }
     run_effects->directory_made(subdirectory_name);
@@ -69,6 +70,7 @@ prepare_output_target()
     }
     if (parts.dir_part[0] == '\0') {
         console_print(text::CANNOT_CREATE_PROBE, base_path);
+        failure = Failure::BASE_PATH;
         return false;
     }
     return create_subdirectory(parts);

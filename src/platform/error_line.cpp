@@ -1,0 +1,35 @@
+#include "platform/error_line.hpp"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/native_name.hpp"
+
+namespace tarvold::platform {
+
+bool
+error_is_terminal()
+{
+    return host_error_is_terminal();
+}
+
+void
+print_error_line(const char* format, ...)
+{
+    char line[1024];
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    host_write_error(line, std::strlen(line));
+}
+
+FolderFault
+folder_fault(const char* name)
+{
+    char native[NAME_LIMIT + 1];
+    return to_native_name(name, native) ? host_folder_fault(native) : FolderFault::NONE;
+}
+
+}  // namespace tarvold::platform
