@@ -12,6 +12,7 @@
 #include "platform/file_probe.hpp"
 #include "run_state/run_state.hpp"
 #include "skeletons/lookup.hpp"
+#include "skeletons/skeleton_names.hpp"
 
 namespace tarvold {
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/file_probe.hpp"
 #include "platform/native_name.hpp"
 #include "platform/text_reader.hpp"
+#include "skeletons/skeleton_names.hpp"
 
 // The samples/ folder of the source tree as seen from the build folder that
 // holds the program, such as ../../samples; the build gives it.

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "run_state/run_state.hpp"
 
 namespace tarvold {
@@ -41,9 +38,5 @@ void print_skeleton_hint();
 // only the skeletons of those names, in any letter case; gives false after
 // naming each one that no folder has.
 bool list_skeletons(int count, char** names);
-
-// The names of the skeletons found that are read (none hidden), sorted
-// within each folder.
-std::vector<std::string> skeleton_names();
 
 }  // namespace tarvold
