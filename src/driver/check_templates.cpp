@@ -28,7 +28,8 @@ check_templates(int count, char** names)
         build_output_names();
         check_start(template_name);
         read_template_lines();
-        if (check_finish(template_file) != 0 || template_file.read_failed) {
+        if (check_finish(template_file) != 0 || template_file.read_failed ||
+            template_values.failed) {
             failed = true;
         }
         if (template_file.read_failed) {

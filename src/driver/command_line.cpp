@@ -9,7 +9,7 @@
 namespace tarvold {
 namespace {
 
-constexpr int KINDS = static_cast<int>(OptionKind::NO_CLOBBER) + 1;
+constexpr int KINDS = static_cast<int>(OPTION_COUNT);
 
 // Whether `argument` is a slash and letters alone: /h, /HELP, /T.
 bool
@@ -46,6 +46,44 @@ is_option(const char* argument)
     return (argument[0] == '-' && argument[1] != '\0') || std::strcmp(argument, "/?") == 0;
 }
 
+// Whether `argument` is NAME=VALUE, NAME being letters, digits and
+// underscores: what --set takes.
+bool
+is_name_and_value(const char* argument)
+{
+    const char* equals = std::strchr(argument, '=');
+    if (equals == nullptr || equals == argument) {
+        return false;
+    }
+    for (const char* c = argument; c < equals; ++c) {
+        const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+        if (!letter && !(*c >= '0' && *c <= '9') && *c != '_') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The option that takes an argument of its own spelt as `argument` up to
+// its first =, as in --set=NAME=VALUE, or nullptr.
+const OptionSpec*
+find_joined_option(const char* argument)
+{
+    const char* equals = std::strchr(argument, '=');
+    if (argument[0] != '-' || argument[1] != '-' || equals == nullptr) {
+        return nullptr;
+    }
+    char spelling[32];
+    const auto length = static_cast<std::size_t>(equals - argument);
+    if (length >= sizeof spelling) {
+        return nullptr;
+    }
+    std::memcpy(spelling, argument, length);
+    spelling[length] = '\0';
+    const OptionSpec* option = find_option(spelling);
+    return option != nullptr && option->own_argument ? option : nullptr;
+}
+
 CommandLine
 refuse(CommandLine line, Refusal refusal, const char* option, const char* other = nullptr)
 {
@@ -72,6 +110,10 @@ read_command_line(int argc, char** argv, bool dos_switches)
     const char* given[KINDS] = {};
     int position[KINDS] = {};
     const char* unknown = nullptr;
+    const char* set[SET_LIMIT] = {};
+    std::size_t set_count = 0;
+    Refusal bad = Refusal::NONE;
+    const char* bad_argument = nullptr;
     bool options_ended = false;
     int kept = 1;
     for (int at = 1; at < argc; ++at) {
@@ -88,9 +130,28 @@ read_command_line(int argc, char** argv, bool dos_switches)
         const bool dos_switch = dos_switches && kept == 1 && is_dos_switch(argument);
         const OptionSpec* option =
             dos_switch && is_dos_help(argument) ? find_option("--help") : find_option(argument);
+        const OptionSpec* joined = option == nullptr ? find_joined_option(argument) : nullptr;
+        option = joined != nullptr ? joined : option;
         if (option == nullptr) {
             unknown = unknown != nullptr ? unknown : argument;
             continue;
+        }
+        if (option->own_argument) {
+            // Its argument: behind its =, or the next one, whatever it is.
+            const char* own = joined != nullptr ? std::strchr(argument, '=') + 1
+                              : at + 1 < argc   ? argv[++at]
+                                                : nullptr;
+            if (own == nullptr) {
+                bad_argument = bad_argument != nullptr ? bad_argument : argument;
+                bad = bad == Refusal::NONE ? Refusal::NEEDS_ARGUMENT : bad;
+            } else if (!is_name_and_value(own)) {
+                bad_argument = bad_argument != nullptr ? bad_argument : own;
+                bad = bad == Refusal::NONE ? Refusal::BAD_ARGUMENT : bad;
+            } else if (set_count == SET_LIMIT) {
+                bad = bad == Refusal::NONE ? Refusal::TOO_MANY : bad;
+            } else {
+                set[set_count++] = own;
+            }
         }
         const int kind = static_cast<int>(option->kind);
         if (given[kind] == nullptr) {
@@ -104,6 +165,10 @@ read_command_line(int argc, char** argv, bool dos_switches)
     line.no_clobber = given[static_cast<int>(OptionKind::NO_CLOBBER)] != nullptr;
     line.diff = given[static_cast<int>(OptionKind::DIFF)] != nullptr;
     line.update = given[static_cast<int>(OptionKind::UPDATE)] != nullptr;
+    for (std::size_t i = 0; i < set_count; ++i) {
+        line.set[i] = set[i];
+    }
+    line.set_count = set_count;
     // The actions that win wherever they stand, in the table's order.
     for (const OptionSpec& option : options()) {
         if (option.goes == Goes::FIRST && given[static_cast<int>(option.kind)] != nullptr) {
@@ -115,23 +180,20 @@ read_command_line(int argc, char** argv, bool dos_switches)
     if (unknown != nullptr) {
         return refuse(line, Refusal::UNKNOWN_OPTION, unknown);
     }
-    // The first action and the first option of a run, in the order typed.
+    if (bad != Refusal::NONE) {
+        return refuse(line, bad, bad_argument);
+    }
+    // The first action and the first option of a run that does not go with
+    // it, in the order typed.
     const char* action = nullptr;
     int action_at = 0;
-    const char* run_option = nullptr;
-    int run_at = 0;
     Action asked = Action::RUN;
     for (const OptionSpec& option : options()) {
         const int kind = static_cast<int>(option.kind);
-        if (given[kind] == nullptr || option.goes == Goes::FIRST) {
+        if (given[kind] == nullptr || option.goes != Goes::ALONE) {
             continue;
         }
-        if (option.goes == Goes::WITH_RUN) {
-            if (run_option == nullptr || position[kind] < run_at) {
-                run_option = given[kind];
-                run_at = position[kind];
-            }
-        } else if (action == nullptr) {
+        if (action == nullptr) {
             action = given[kind];
             action_at = position[kind];
             asked = option.action;
@@ -142,6 +204,17 @@ read_command_line(int argc, char** argv, bool dos_switches)
                           Refusal::CONFLICT,
                           later ? action : given[kind],
                           later ? given[kind] : action);
+        }
+    }
+    const char* run_option = nullptr;
+    int run_at = 0;
+    for (const OptionSpec& option : options()) {
+        const int kind = static_cast<int>(option.kind);
+        const bool goes_with_action = action != nullptr && option.also == asked;
+        if (given[kind] != nullptr && option.goes == Goes::WITH_RUN && !goes_with_action &&
+            (run_option == nullptr || position[kind] < run_at)) {
+            run_option = given[kind];
+            run_at = position[kind];
         }
     }
     // Options of a run that do not go together, named in the order typed;

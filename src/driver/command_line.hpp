@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+
 #include "driver/options.hpp"
+#include "run_state/limits.hpp"
 
 namespace tarvold {
 
@@ -10,13 +13,18 @@ enum class Refusal {
     UNKNOWN_OPTION,   // an option of no meaning
     NEEDS_BASE_PATH,  // options of a run, and no base path
     CONFLICT,         // two options that do not go together
+    NEEDS_ARGUMENT,   // --set with nothing after it
+    BAD_ARGUMENT,     // --set with what is not NAME=VALUE
+    TOO_MANY,         // more than SET_LIMIT --set options
 };
 
 // The command line read. Options stand anywhere, as GNU tools take them:
 // every argument that begins with '-' (but '-' alone), and "/?", is an
 // option, up to "--", which ends them and is no operand. How each goes
 // with the others is its row's in the table of options: --help wins
-// wherever it stands, then --version; the other actions go alone.
+// wherever it stands, then --version; the other actions go alone. An
+// option that takes an argument of its own (--set) takes the next one, or
+// what follows its = (--set=NAME=VALUE).
 struct CommandLine {
     Action action = Action::RUN;
     bool dry_run = false;             // --dry-run: the run predicted, nothing touched
@@ -24,6 +32,8 @@ struct CommandLine {
     bool diff = false;                // --diff: what the run would change, as a patch
     bool update = false;              // --update OLD: the operands are OLD, BASE and TEMPLATE
     bool banner = true;               // the banner comes first; no option's row says otherwise
+    const char* set[SET_LIMIT] = {};  // each --set's NAME=VALUE, in the order typed
+    std::size_t set_count = 0;
     int operand_count = 0;            // operands, moved to argv[1] on, in the order typed
     const char* refused = nullptr;    // the option refused, for its message
     const char* other = nullptr;      // the option it does not go with (CONFLICT)

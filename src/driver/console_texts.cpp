@@ -106,6 +106,11 @@ print_options()
             } else {
                 console_print("  %-24s %s\n", spellings, option.help);
             }
+            // An option of a run that goes with an action too says so.
+            if (option.also != Action::RUN) {
+                console_print(
+                    "  %-24s (also with %s)\n", "", option_for(option.also)->spellings[0]);
+            }
             // An option of a run that does not go with another says so.
             if (option.refuses != option.kind) {
                 for (const OptionSpec& other : options()) {

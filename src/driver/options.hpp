@@ -26,7 +26,8 @@ enum class OptionKind {
     UPDATE,
     DRY_RUN,
     DIFF,
-    NO_CLOBBER
+    NO_CLOBBER,
+    SET
 };
 
 // How an option goes with the others.
@@ -51,9 +52,12 @@ struct OptionSpec {
     bool on_dos;         // the DOS build has it: the others need more than its 64 KB
     OptionKind refuses;  // an option of a run that it does not go with, or its own kind
     const char* help;    // what it does, for --help
+    bool own_argument =
+        false;  // the argument after it is its own: --set NAME=VALUE, --set=NAME=VALUE
+    Action also = Action::RUN;  // an action beside a run that it goes with, or RUN for none
 };
 
-constexpr std::size_t OPTION_COUNT = 9;
+constexpr std::size_t OPTION_COUNT = 10;
 
 // The table, for what is decided as the program is compiled; the program
 // reads it through options() alone, so that one copy of it is linked (the
@@ -79,6 +83,9 @@ constexpr OptionSpec option_table[OPTION_COUNT] = {
      OptionKind::NO_CLOBBER, "print what the run would change, as a patch"},
     {OptionKind::NO_CLOBBER, {"--no-clobber"}, "", Goes::WITH_RUN, Action::RUN, true, true,
      OptionKind::NO_CLOBBER, "keep every output file that exists; make the others"},
+    {OptionKind::SET, {"--set"}, " name=value", Goes::WITH_RUN, Action::RUN, true, false,
+     OptionKind::SET, "give the template's value name, in place of its default", true,
+     Action::MAKE_SKELETON},
 };
 // clang-format on
 

@@ -25,6 +25,7 @@
 #include "template/line_loop.hpp"
 #include "template/segment_switching.hpp"
 #include "template/segment_table.hpp"
+#include "values/given_values.hpp"
 
 namespace tarvold {
 namespace {
@@ -84,6 +85,15 @@ refuse_command_line(const CommandLine& line)
     case Refusal::CONFLICT:
         console_print(text::OPTIONS_CONFLICT, line.refused, line.other);
         break;
+    case Refusal::NEEDS_ARGUMENT:
+        console_print(text::SET_NEEDS_VALUE);
+        break;
+    case Refusal::BAD_ARGUMENT:
+        console_print(text::SET_MALFORMED, line.refused);
+        break;
+    case Refusal::TOO_MANY:
+        console_print(text::SET_TOO_MANY, static_cast<unsigned long long>(SET_LIMIT));
+        break;
     case Refusal::NONE:
         break;
     }
@@ -109,6 +119,9 @@ run_template(const CommandLine& line, char** argv)
     }
     console_print(text::TEMPLATE_FILE, template_name);
     read_template_lines();
+    if (template_values.failed) {
+        return 1;
+    }
     const int status = end_template_run();
     if (line.dry_run) {
         console_print(text::DRY_DONE);
@@ -127,6 +140,9 @@ diff_template(const CommandLine& line, char** argv)
         return 2;
     }
     read_template_lines();
+    if (template_values.failed) {
+        return 2;
+    }
     const bool read_failed = template_file.read_failed;
     if (read_failed) {
         console_print(text::TEMPLATE_CANNOT_READ, template_name);
@@ -146,6 +162,9 @@ int
 act(const CommandLine& line, char** argv)
 {
     const int count = line.operand_count;
+    if constexpr (built_here(OptionKind::SET)) {
+        give_values(line.set, line.set_count, line.action == Action::RUN);
+    }
     switch (line.action) {
     case Action::USAGE:
         print_usage();

@@ -67,6 +67,9 @@ struct RunEffects {
     void (*line_seen)(int row, bool open);
     void (*line_done)();
     bool (*stopped)();
+
+    // The template's values fixed, at its first directive (values.hpp).
+    void (*values_fixed)();
 };
 
 }  // namespace tarvold

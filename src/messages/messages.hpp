@@ -18,6 +18,7 @@ inline constexpr char SKELETON_HINT[] = "Skeletons: %s; tarvold --list describes
 inline constexpr char NO_SKELETONS[] = "No skeletons were found; the folders searched:\n";
 inline constexpr char SEARCHED_FOLDER[] = "         %s\n";
 inline constexpr char LISTED[] = "%-*s %s\n         %s\n";
+inline constexpr char LISTED_VALUES[] = "         values: %s (--set NAME=VALUE)\n";
 inline constexpr char LISTED_NOT_FILE[] =
     "%-*s (skipped: its template is no regular file, and is not read)\n         %s (skipped)\n";
 inline constexpr char LISTED_HIDDEN[] =
@@ -127,13 +128,48 @@ inline constexpr char MAKE_NO_SCRATCH[] = "Error: no scratch file could be made 
 inline constexpr char MAKE_OUTPUT_EXISTS[] =
     "Error: %s exists; --make-skeleton writes only a new file\n";
 inline constexpr char MAKE_CANNOT_WRITE[] = "Error: couldn't write %s!\n";
+inline constexpr char MAKE_BAD_VALUE_NAME[] =
+    "Error: --set %s: a value's name is a capital, then capitals, digits or underscores, 3 to 30 "
+    "in all, and no marker's beginning; at most 32 values\n";
 inline constexpr char MAKE_WRITTEN[] = "Template written: %s, from %llu file%s\n";
+
+// The values of a template: a fault of its $VALUE line (VALUE_LINE_FAULT:
+// the template, the line, the text of the fault), and of a value given.
+inline constexpr char VALUE_LINE_FAULT[] = "Error: %s:%llu: %s\n";
+inline constexpr char VALUE_BAD_NAME[] =
+    "a value line is $VALUE, then a marker of two percent signs, a capital and capitals, digits "
+    "or underscores (%llu characters at most), then its default";
+inline constexpr char VALUE_TWICE[] = "%s is named a second time (first on line %llu)";
+inline constexpr char VALUE_CLASH[] =
+    "%.*s and the marker %s begin alike: a line could not tell one from the other";
+inline constexpr char VALUE_TOO_MANY[] = "more than %llu values";
+inline constexpr char VALUE_TOO_LONG[] = "the value of %.*s comes to more than %llu characters";
+inline constexpr char VALUE_NONE_TAKEN[] =
+    "Error: %s takes no values; --set %.*s is for another template\n";
+inline constexpr char VALUE_UNKNOWN[] = "Error: %s takes no value %.*s; it takes %s\n";
+inline constexpr char VALUE_HOLDS_LINE_END[] =
+    "Error: %s: the value of %s holds a line end; a value is one line\n";
+inline constexpr char VALUE_HOLDS_MARKER[] =
+    "Error: %s: the value of %s holds the marker %s; a value holds no marker\n";
+inline constexpr char VALUE_NOT_VERSION[] =
+    "Error: %s: %s is not four numbers of 0 to 65535 with dots between them, as 1.0.0.0\n";
+inline constexpr char VALUES_FILE_BAD_LINE[] =
+    "Error: %s:%llu: the values file holds lines NAME=VALUE, blank lines and # comments\n";
+inline constexpr char VALUES_FILE_CANNOT_READ[] = "Error: couldn't read the values file %s!\n";
+inline constexpr char DRY_VALUE[] = "Dry run: %s is \"%s\", from %s\n";
 
 // The command line.
 inline constexpr char UNKNOWN_OPTION[] =
     "Error: unknown option %s; tarvold --help lists the options\n";
 inline constexpr char NEEDS_BASE_PATH[] =
     "Error: %s needs a base path; tarvold --help lists the options\n";
+inline constexpr char SET_NEEDS_VALUE[] =
+    "Error: --set needs NAME=VALUE; tarvold --help lists the options\n";
+inline constexpr char SET_MALFORMED[] =
+    "Error: --set %s is not NAME=VALUE, a name of letters, digits and underscores; tarvold --help "
+    "lists the options\n";
+inline constexpr char SET_TOO_MANY[] =
+    "Error: more than %llu --set options; tarvold --help lists the options\n";
 inline constexpr char OPTIONS_CONFLICT[] =
     "Error: %s and %s do not go together; tarvold --help lists the options\n";
 
@@ -210,6 +246,13 @@ inline constexpr char CHECK_MARKER_CASE[] =
 inline constexpr char CHECK_DERIVED_MARKER_CASE[] =
     "%.*s at column %llu is no marker (the markers are %s, %s, %s, %s and %s): it is written "
     "as it stands";
+inline constexpr char CHECK_VALUE_NOT_NAMED[] =
+    "%.*s at column %llu is no marker and no value the template names (a line %s %.*s "
+    "DEFAULT before the first directive): it is written as it stands";
+inline constexpr char CHECK_VALUE_NOT_USED[] = "the value %s is named, and no line uses it";
+inline constexpr char CHECK_VALUE_LINE_IGNORED[] =
+    "%s names a value only before the first directive, in a template that asks for the derived "
+    "names (a line %s): the line is text";
 inline constexpr char CHECK_BEGIN_SPACING[] =
     "$BEGIN followed by more than one blank or by a tab is no directive: the line is text%s";
 inline constexpr char CHECK_BEGIN_UNKNOWN[] =

@@ -84,6 +84,7 @@ const RunEffects check_run = {
     check_line,
     check_line_done,
     check_stopped,
+    do_nothing,
 };
 
 }  // namespace tarvold

@@ -114,6 +114,7 @@ const RunEffects diff_run = {
     see_nothing,
     do_nothing,
     never_stops,
+    do_nothing,
 };
 
 int

@@ -10,6 +10,7 @@
 #include "platform/text_writer.hpp"
 #include "run_state/run_state.hpp"
 #include "template/segment_table.hpp"
+#include "template/values.hpp"
 
 // The dry run: asks the run's questions of the file system, and of what its
 // own earlier steps would have made, and changes nothing. Existing files
@@ -137,6 +138,17 @@ segment_closed(int row, int by_row, bool written, bool kept)
                             lines == 1 ? "" : "s");
 }
 
+// The template's values, each with where it came from.
+void
+report_values()
+{
+    for (std::size_t i = 0; i < template_values.count; ++i) {
+        char source[ARGUMENT_LIMIT + 32];
+        describe_value_source(i, source, sizeof source);
+        platform::console_print(text::DRY_VALUE, template_values.names[i], value_text(i), source);
+    }
+}
+
 }  // namespace
 
 const RunEffects dry_run = {
@@ -157,6 +169,7 @@ const RunEffects dry_run = {
     see_nothing,
     do_nothing,
     never_stops,
+    report_values,
 };
 
 }  // namespace tarvold

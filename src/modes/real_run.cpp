@@ -81,6 +81,7 @@ const RunEffects real_run = {
     see_nothing,
     do_nothing,
     never_stops,
+    do_nothing,
 };
 
 }  // namespace tarvold

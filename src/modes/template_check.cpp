@@ -12,7 +12,9 @@
 #include "template/derived_markers.hpp"
 #include "template/directive.hpp"
 #include "template/line_output.hpp"
+#include "template/markers.hpp"
 #include "template/segment_table.hpp"
+#include "template/values.hpp"
 
 namespace tarvold {
 namespace {
@@ -145,11 +147,12 @@ check_edge(const char* text)
     joined[joined_length] = '\0';
     char upper[2 * EDGE + 1];
     upper_case_copy(upper, joined);
-    // %%APP, and the derived markers in a template that asks for them.
-    const std::size_t marker_count = markers_asked ? MARKER_COUNT : 1;
+    // %%APP, and the derived markers and the values in a template that asks
+    // for them.
+    const std::size_t marker_count = markers_in_use();
     for (std::size_t m = 0; m < marker_count; ++m) {
-        const char* cut = markers[m].text;
-        const std::size_t length = markers[m].length;
+        const char* cut = marker_text(m);
+        const std::size_t length = marker_length(m);
         for (const char* at = std::strstr(joined, cut); at != nullptr;
              at = std::strstr(at + 1, cut)) {
             const auto start = static_cast<std::size_t>(at - joined);
@@ -293,10 +296,21 @@ check_derived_markers(const char* text)
     if (asks_for_derived_names(text) && directive_count != 0) {
         warn(text::CHECK_MARKERS_LINE_LATE, MARKERS_LINE);
     }
+    if (names_a_value(text) && (directive_count != 0 || !markers_asked)) {
+        warn(text::CHECK_VALUE_LINE_IGNORED, VALUE_LINE, MARKERS_LINE);
+    }
+    // A value's own line names it, and uses it not.
+    if (names_a_value(text) && directive_count == 0) {
+        return;
+    }
+    const std::size_t count = markers_in_use() > MARKER_COUNT ? markers_in_use() : MARKER_COUNT;
     for (const char* at = std::strstr(text, "%%"); at != nullptr; at = std::strstr(at + 1, "%%")) {
         const auto start = static_cast<std::size_t>(at - text);
-        const std::size_t found = marker_at(at, std::strlen(at), MARKER_COUNT);
-        const std::size_t derived = found != 0 && found != MARKER_COUNT ? markers[found].length : 0;
+        const std::size_t found = marker_at(at, std::strlen(at), count);
+        const std::size_t derived = found != 0 && found != count ? marker_length(found) : 0;
+        if (found >= MARKER_COUNT && found != count) {
+            check.values_used |= std::uint64_t{1} << (found - MARKER_COUNT);
+        }
         if (!markers_asked && derived != 0) {
             warn(text::CHECK_DERIVED_NOT_ASKED,
                  static_cast<int>(derived),
@@ -335,7 +349,15 @@ check_derived_markers(const char* text)
         if (other_letters || cut_at(at + word)) {
             continue;
         }
-        if (markers_asked && word > 2 && std::strncmp(at, marker, MARKER_LENGTH) != 0) {
+        if (template_values.count != 0 && word > 4) {
+            warn(text::CHECK_VALUE_NOT_NAMED,
+                 static_cast<int>(word),
+                 at,
+                 column(start),
+                 VALUE_LINE,
+                 static_cast<int>(word),
+                 at);
+        } else if (markers_asked && word > 2 && std::strncmp(at, marker, MARKER_LENGTH) != 0) {
             warn(text::CHECK_DERIVED_MARKER_CASE,
                  static_cast<int>(word),
                  at,
@@ -524,6 +546,14 @@ check_finish(platform::TextReader& reader)
         if (directive_count == 0) {
             check.line = 1;
             warn(text::CHECK_NO_DIRECTIVE);
+        }
+        // The values named that no line uses.
+        for (std::size_t i = 0; i < template_values.count; ++i) {
+            const bool used = (check.values_used >> i & 1) != 0;
+            if (!used && template_values.sources[i] != ValueSource::DERIVED) {
+                check.line = template_values.named_on[i];
+                warn(text::CHECK_VALUE_NOT_USED, template_values.names[i]);
+            }
         }
     }
     if (check.notes == 0) {

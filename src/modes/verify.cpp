@@ -221,6 +221,7 @@ const RunEffects skeleton_proof = {
     see_nothing,
     do_nothing,
     never_stops,
+    do_nothing,
 };
 
 }  // namespace tarvold

@@ -1,5 +1,6 @@
 #include "names/path_parts.hpp"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/native_name.hpp"
@@ -105,6 +106,14 @@ append_part(char (&path)[ARGUMENT_LIMIT + 1], const char* part)
     path[length] = SEPARATOR;
     std::memcpy(path + length + 1, part, more + 1);
     return true;
+}
+
+const char*
+absolute_folder(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    const bool drive = value != nullptr && value[0] != '\0' && value[1] == ':';
+    return value != nullptr && (platform::is_separator(value[0]) || drive) ? value : nullptr;
 }
 
 }  // namespace tarvold

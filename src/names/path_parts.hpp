@@ -54,4 +54,9 @@ bool cut_last_part(char* path);
 // fit.
 bool append_part(char (&path)[ARGUMENT_LIMIT + 1], const char* part);
 
+// The value of the environment variable `variable` when it names a folder
+// that may be used: set, and absolute (rooted, or behind a drive), as the
+// XDG base directories ask; else nullptr.
+const char* absolute_folder(const char* variable);
+
 }  // namespace tarvold

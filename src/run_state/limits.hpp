@@ -26,4 +26,15 @@ constexpr std::size_t SEGMENT_ROWS = 7;
 constexpr std::size_t EXTENSION_WIDTH = 4;
 constexpr std::size_t OUTPUT_NAME_LIMIT = ARGUMENT_LIMIT + EXTENSION_WIDTH;
 
+// The values that a template names ($VALUE lines), each a marker of its own
+// of at most VALUE_NAME_LIMIT characters, %% included; the --set options of
+// one command line.
+#if defined(TARVOLD_DOS)
+constexpr std::size_t VALUE_LIMIT = 8;
+#else
+constexpr std::size_t VALUE_LIMIT = 32;
+#endif
+constexpr std::size_t VALUE_NAME_LIMIT = 32;
+constexpr std::size_t SET_LIMIT = 64;
+
 }  // namespace tarvold

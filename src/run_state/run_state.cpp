@@ -33,6 +33,7 @@ char refused_name[ARGUMENT_LIMIT + platform::OWN_NAME_LIMIT + 5] = "";
 Failure failure = Failure::NONE;
 char output_names[SEGMENT_ROWS][OUTPUT_NAME_LIMIT + 1] = {};
 DerivedNames derived_names;
+TemplateValues template_values;
 OutputIdentities output_identities;
 #if !defined(TARVOLD_DOS)
 BegunFiles begun_files;
@@ -41,6 +42,7 @@ VerifyState verify;
 ProofState proof;
 Program program;
 DiffState diff;
+GivenValues given_values;
 #endif
 
 bool
@@ -82,6 +84,14 @@ reset_template_run()
         name[0] = '\0';
     }
     derived_names = DerivedNames{};
+    // Only the values named are cleared, as few as the template names.
+    for (std::size_t i = 0; i < template_values.count; ++i) {
+        template_values.names[i][0] = '\0';
+        template_values.texts[i][0] = '\0';
+    }
+    template_values.count = 0;
+    template_values.fixed = false;
+    template_values.failed = false;
     // Only the slots in use are cleared: a run touches as little of the
     // table as it has outputs.
     OutputIdentities& identities = output_identities;
@@ -129,6 +139,7 @@ reset_run_state()
         }
     }
     diff = DiffState{};
+    given_values = GivenValues{};
 #endif
 }
 

@@ -76,6 +76,32 @@ struct DerivedNames {
 };
 extern DerivedNames derived_names;
 
+// The values of a template that asks for the derived names and names
+// values of its own, on $VALUE lines before its first directive (values.hpp):
+// markers[MARKER_COUNT + i] is names[i], replaced by texts[i]. Each text is
+// the default of its line, else the user's values file's, else the last
+// --set's; `fixed` once the first directive is met, when no more are named.
+enum class ValueSource : unsigned char {
+    DEFAULT,  // the template's line
+    FILE,     // the values file's line `given_line`
+    SET,      // a --set option
+    DERIVED,  // made from the value `from` (the version's numbers)
+};
+struct TemplateValues {
+    char names[VALUE_LIMIT][VALUE_NAME_LIMIT + 1] = {};
+    std::size_t name_lengths[VALUE_LIMIT] = {};
+    char texts[VALUE_LIMIT][ARGUMENT_LIMIT + 1] = {};
+    std::size_t text_lengths[VALUE_LIMIT] = {};
+    ValueSource sources[VALUE_LIMIT] = {};
+    std::uint64_t named_on[VALUE_LIMIT] = {};    // the template's line that names it, or 0
+    std::uint64_t given_line[VALUE_LIMIT] = {};  // the values file's line of a FILE value
+    std::size_t from[VALUE_LIMIT] = {};          // the value a DERIVED one is made from
+    std::size_t count = 0;
+    bool fixed = false;
+    bool failed = false;  // a value line or a value given is wrong: the reading stops
+};
+extern TemplateValues template_values;
+
 // The identities of the template and of the outputs opened, which no
 // output may be by another name (output_identities.hpp): the outputs in the
 // order they were noted, and an open-addressed index of them by identity,
@@ -135,7 +161,9 @@ struct CheckState {
     bool noted = false;              // the text after that $END has had its note
     bool stopped = false;            // the warning limit was reached
     char edge[CHECK_EDGE + 1] = "";  // the last characters of the piece before, as read
+    std::uint64_t values_used = 0;   // bit i: a line uses the value i
 };
+static_assert(VALUE_LIMIT <= 64, "a bit for each value in CheckState::values_used");
 extern CheckState check;
 
 // The existing file that the comparison of a made skeleton compares its
@@ -197,6 +225,29 @@ struct DiffState {
     bool trouble = false;
 };
 extern DiffState diff;
+
+// The values the user gives, which the values of a template take in place
+// of their defaults: the --set options' NAME=VALUE as typed, and the values
+// file, read whole when the first template that names a value asks for it,
+// each line that gives a value with where its name and text begin.
+struct FileValue {
+    std::size_t name = 0;  // offsets into text
+    std::size_t name_length = 0;
+    std::size_t value = 0;
+    std::size_t value_length = 0;
+    std::uint64_t line = 0;
+};
+struct GivenValues {
+    const char* const* set = nullptr;  // the --set arguments, in the order typed
+    std::size_t set_count = 0;
+    bool use_file = false;  // the run reads the values file (not the check)
+    bool file_read = false;
+    bool file_failed = false;
+    std::string file_name;
+    std::string text;
+    std::vector<FileValue> lines;
+};
+extern GivenValues given_values;
 #endif
 
 // Whether `line`, the first line of a template as read (`length`

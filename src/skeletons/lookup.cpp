@@ -15,6 +15,8 @@
 #include "platform/native_name.hpp"
 #include "platform/text_reader.hpp"
 #include "skeletons/skeleton_names.hpp"
+#include "template/derived_markers.hpp"
+#include "template/values.hpp"
 
 // The samples/ folder of the source tree as seen from the build folder that
 // holds the program, such as ../../samples; the build gives it.
@@ -61,16 +63,6 @@ add_folder(Folders& folders, const char* folder, const char* relative)
         }
     }
     ++folders.count;
-}
-
-// Whether an environment variable's folder may be used: set, and absolute,
-// as the XDG base directories ask.
-const char*
-absolute_folder(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    const bool drive = value != nullptr && value[0] != '\0' && value[1] == ':';
-    return value != nullptr && (platform::is_separator(value[0]) || drive) ? value : nullptr;
 }
 
 // The user's own folder first, then the program's own (beside it, or the
@@ -204,6 +196,41 @@ read_description(const char* path, char (&line)[LINE_LIMIT + 1])
     }
     platform::close_text_input(reader);
     return !not_regular;
+}
+
+// The values that the template `path` names, as a list for --list
+// ("AUTHOR, COMPANY and VERSION"), from its lines before the first
+// directive; empty when it names none.
+void
+read_value_names(const char* path, std::string& list)
+{
+    static platform::TextReader reader;
+    list.clear();
+    std::vector<std::string> names;
+    bool asked = false;
+    bool not_regular = false;
+    char line[LINE_LIMIT + 1];
+    char upper[LINE_LIMIT + 1];
+    if (platform::open_regular_text_input(reader, path, not_regular)) {
+        while (platform::read_text_line(reader, line, LINE_LIMIT) != 0) {
+            upper_case_copy(upper, line);
+            if (std::strstr(upper, "$BEGIN") != nullptr || std::strstr(upper, "$END") != nullptr) {
+                break;
+            }
+            asked = asked || asks_for_derived_names(line);
+            if (asked && names_a_value(line)) {
+                const char* name = line + VALUE_LINE_LENGTH;
+                name += std::strspn(name, " \t");
+                name += std::strncmp(name, "%%", 2) == 0 ? 2 : 0;
+                names.emplace_back(name, std::strcspn(name, " \t\r\n"));
+            }
+        }
+    }
+    platform::close_text_input(reader);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        list += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
+        list += names[i];
+    }
 }
 
 }  // namespace
@@ -377,6 +404,11 @@ list_skeletons(int count, char** names)
                     text::LISTED_HIDDEN_CASE, width, name, description, path, hider);
             } else {
                 platform::console_print(text::LISTED, width, name, description, path);
+            }
+            static std::string values;
+            read_value_names(path, values);
+            if (!values.empty()) {
+                platform::console_print(text::LISTED_VALUES, values.c_str());
             }
         });
     if (shown == 0 && count == 0) {

@@ -25,6 +25,8 @@
 #include "template/line_output.hpp"
 #include "template/segment_switching.hpp"
 #include "template/segment_table.hpp"
+#include "template/values.hpp"
+#include "values/given_values.hpp"
 
 namespace tarvold {
 
@@ -213,15 +215,18 @@ refuse(const char* name, std::uint64_t number, const char* reason, ...)
 // name (%%BASE, or %%IDENT where C or C++ code names something with it);
 // its C identifier (%%IDENT) and that in capitals (%%MACRO), each where it
 // differs from those before it.
-enum class Form { APP, BASE, IDENT, MACRO };
+// A value given with --set, and %%FILEVERSION made from %%VERSION, is a
+// form too: its text is replaced by its marker.
+enum class Form { APP, BASE, IDENT, MACRO, VALUE };
 
 struct FormText {
     Form form;
     const char* text;
     std::size_t length;
+    const char* marker = "";  // a value's
 };
 
-FormText forms[4];
+FormText forms[4 + VALUE_LIMIT + 1];
 std::size_t form_count = 0;
 
 // Fills `forms` from base_path, whose derived names build_derived_names has
@@ -339,28 +344,31 @@ replace_forms(const char* text, char* out, CodeState* code)
             }
             continue;
         }
-        const char* marker_text = "%%APP";
+        const char* replacement = "%%APP";
         switch (form->form) {
         case Form::APP:
+            break;
+        case Form::VALUE:
+            replacement = form->marker;
             break;
         case Form::BASE:
             // The base name names something in code only where it is an
             // identifier already.
-            marker_text = code != nullptr && code->place == CodeState::CODE &&
+            replacement = code != nullptr && code->place == CodeState::CODE &&
                                   std::strcmp(derived_text(0), derived_text(1)) == 0
                               ? "%%IDENT"
                               : "%%BASE";
             break;
         case Form::IDENT:
-            marker_text = "%%IDENT";
+            replacement = "%%IDENT";
             break;
         case Form::MACRO:
-            marker_text = "%%MACRO";
+            replacement = "%%MACRO";
             break;
         }
-        const std::size_t marker_length = std::strlen(marker_text);
-        std::memcpy(out, marker_text, marker_length);
-        out += marker_length;
+        const std::size_t replacement_length = std::strlen(replacement);
+        std::memcpy(out, replacement, replacement_length);
+        out += replacement_length;
         // The form's own bytes still move the place in the code.
         for (const char* end = at + form->length; at < end;) {
             at += code != nullptr ? step_code(*code, at) : 1;
@@ -370,6 +378,81 @@ replace_forms(const char* text, char* out, CodeState* code)
     if (code != nullptr && code->place != CodeState::BLOCK_COMMENT) {
         code->place = CodeState::CODE;
     }
+}
+
+// Whether the --set name of `length` characters at `name` may be a value's
+// marker: a capital, then capitals, digits or underscores, and no marker's
+// beginning nor begun by one.
+bool
+is_value_name(const char* name, std::size_t length)
+{
+    bool good = length >= MARKER_LENGTH - 2 && length <= VALUE_NAME_LIMIT - 2 && name[0] >= 'A' &&
+                name[0] <= 'Z';
+    for (std::size_t i = 0; good && i < length; ++i) {
+        good = (name[i] >= 'A' && name[i] <= 'Z') || (name[i] >= '0' && name[i] <= '9') ||
+               name[i] == '_';
+    }
+    for (std::size_t m = 0; good && m < MARKER_COUNT; ++m) {
+        const std::size_t shorter = length < markers[m].length - 2 ? length : markers[m].length - 2;
+        good = std::strncmp(name, markers[m].text + 2, shorter) != 0;
+    }
+    return good;
+}
+
+// The values of --set, later ones winning: each is written as a $VALUE
+// line whose default is its text with the base path's forms replaced, and
+// becomes a form. Gives false, telling why, for a name no value may have.
+bool
+add_value_forms(std::FILE* made)
+{
+    static std::vector<std::string> names;
+    static std::vector<std::string> texts;
+    static char numbers[32];
+    names.clear();
+    texts.clear();
+    for (std::size_t s = 0; s < set_count(); ++s) {
+        const char* argument = set_argument(s);
+        const std::size_t length = std::strcspn(argument, "=");
+        if (!is_value_name(argument, length)) {
+            console_print(text::MAKE_BAD_VALUE_NAME, argument);
+            return false;
+        }
+        const std::string name = "%%" + std::string(argument, length);
+        const auto known = std::find(names.begin(), names.end(), name);
+        if (known != names.end()) {
+            texts[static_cast<std::size_t>(known - names.begin())] = argument + length + 1;
+        } else if (names.size() == VALUE_LIMIT) {
+            console_print(text::MAKE_BAD_VALUE_NAME, argument);
+            return false;
+        } else {
+            names.push_back(name);
+            texts.emplace_back(argument + length + 1);
+        }
+    }
+    const std::size_t base_forms = form_count;
+    static char replaced_text[ARGUMENT_LIMIT * 8 + 1];
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        replace_forms(
+            texts[i].substr(0, LINE_LIMIT - 16 - names[i].size()).c_str(), replaced_text, nullptr);
+        std::fprintf(made, "%s %s %s\n", VALUE_LINE, names[i].c_str(), replaced_text);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!texts[i].empty()) {
+            forms[form_count++] = {
+                Form::VALUE, texts[i].c_str(), texts[i].size(), names[i].c_str()};
+        }
+        if (names[i] == "%%VERSION" && version_numbers(texts[i].c_str(), numbers, sizeof numbers)) {
+            forms[form_count++] = {Form::VALUE, numbers, std::strlen(numbers), "%%FILEVERSION"};
+        }
+    }
+    if (form_count != base_forms) {
+        std::stable_sort(forms, forms + form_count, [](const FormText& a, const FormText& b) {
+            return a.length > b.length;
+        });
+    }
+    // The made template's own runs take its defaults, which are these.
+    give_values(nullptr, 0, false);
+    return true;
 }
 
 // Checks one line of a program's file (`length` bytes, its line feed not
@@ -560,11 +643,15 @@ prove_general(std::FILE* made, const char* base)
     static char old_forms[4][ARGUMENT_LIMIT + 2];
     static const char* form_list[4];
     std::strcpy(old_base, base);
+    // The base path's forms: a value's text is the next program's too.
+    std::size_t count = 0;
     for (std::size_t i = 0; i < form_count; ++i) {
-        std::strcpy(old_forms[i], forms[i].text);
-        form_list[i] = old_forms[i];
+        if (forms[i].form != Form::VALUE) {
+            std::strcpy(old_forms[count], forms[i].text);
+            form_list[count] = old_forms[count];
+            ++count;
+        }
     }
-    const std::size_t count = form_count;
     verify_as_proof(old_base, form_list, count);
     const char* const trials[][2] = {{"proof-dir/other-name", "othername"},
                                      {"zq-dir/zq-tool", "zqplain"}};
@@ -682,6 +769,10 @@ make_skeleton_run(int count, char** operands)
     std::fprintf(made,
                  "%s %%%%BASE %%%%IDENT %%%%MACRO %%%%YEAR: the names derived from the base path\n",
                  MARKERS_LINE);
+    if (!add_value_forms(made)) {
+        std::fclose(made);
+        return 1;
+    }
     // A file whose last line has no line end goes last, where the template
     // may end without an $END.
     std::stable_partition(program.files, program.files + program.count, [](const SourceFile& file) {

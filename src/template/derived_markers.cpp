@@ -153,15 +153,19 @@ substitute_markers(char* output, const char* source)
     walk_markers(
         source,
         std::strlen(source),
-        MARKER_COUNT,
+        MARKER_COUNT + template_values.count,
         [&writing](const char* text, std::size_t length) {
             std::memcpy(writing, text, length);
             writing += length;
         },
         [&writing, replacement_length](std::size_t index) {
-            const char* text = index == 0 ? replacement_text : derived_text_of(index - 1);
-            const std::size_t length =
-                index == 0 ? replacement_length : derived_names.lengths[index - 1];
+            const char* text = index == 0             ? replacement_text
+                               : index < MARKER_COUNT ? derived_text_of(index - 1)
+                                                      : template_values.texts[index - MARKER_COUNT];
+            const std::size_t length = index == 0 ? replacement_length
+                                       : index < MARKER_COUNT
+                                           ? derived_names.lengths[index - 1]
+                                           : template_values.text_lengths[index - MARKER_COUNT];
             std::memcpy(writing, text, length);
             writing += length;
         });

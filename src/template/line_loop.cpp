@@ -4,6 +4,7 @@
 #include "platform/text_reader.hpp"
 #include "run_state/run_state.hpp"
 #include "template/segment_switching.hpp"
+#include "template/values.hpp"
 
 namespace tarvold {
 
@@ -20,8 +21,13 @@ read_template_lines()
             break;
         }
         process_line();
+        if (template_values.failed) {
+            return;
+        }
         ++line_number;
     }
+    // A template without a directive fixes its values at its end.
+    fix_values();
 }
 
 bool

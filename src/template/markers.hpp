@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "run_state/run_state.hpp"
+
 // The markers that text lines carry, and the one rule by which every path
 // finds them: the line loop, the fast path's marker steps, the derived
 // substitution, --check and --make-skeleton's inverse. A marker is matched
@@ -28,14 +30,28 @@ constexpr const char* marker = "%%APP";
 constexpr std::size_t MARKER_LENGTH = 5;
 constexpr char MARKER_START = '%';
 
-// The index of the marker among the first `count` of `markers` that the
+// The marker of index `index`: markers[index], or past them the values a
+// template names (values.hpp), which follow them in the order named.
+inline const char*
+marker_text(std::size_t index)
+{
+    return index < MARKER_COUNT ? markers[index].text : template_values.names[index - MARKER_COUNT];
+}
+inline std::size_t
+marker_length(std::size_t index)
+{
+    return index < MARKER_COUNT ? markers[index].length
+                                : template_values.name_lengths[index - MARKER_COUNT];
+}
+
+// The index of the marker among the first `count` markers that the
 // `length` bytes at `text` begin with, or `count` when they begin with none.
 inline std::size_t
 marker_at(const char* text, std::size_t length, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        if (length >= markers[i].length &&
-            std::memcmp(text, markers[i].text, markers[i].length) == 0) {
+        const std::size_t size = marker_length(i);
+        if (length >= size && std::memcmp(text, marker_text(i), size) == 0) {
             return i;
         }
     }
@@ -43,7 +59,7 @@ marker_at(const char* text, std::size_t length, std::size_t count)
 }
 
 // The marker rule: walks the `length` bytes of `text`, finding the markers
-// among the first `count` of `markers` from left to right, byte for byte,
+// among the first `count` markers from left to right, byte for byte,
 // the first of the table where two could begin at one byte, the search
 // resuming behind the marker just found (so markers never overlap). Hands
 // each stretch of text between markers, in order, to copy(start, length)
@@ -72,7 +88,7 @@ walk_markers(
         }
         copy(reading, static_cast<std::size_t>(candidate - reading));
         replace(found);
-        reading = candidate + markers[found].length;
+        reading = candidate + marker_length(found);
         candidate = reading;
     }
     copy(reading, static_cast<std::size_t>(end - reading));

@@ -12,6 +12,7 @@
 #include "template/output_file_name.hpp"
 #include "template/plain_lines.hpp"
 #include "template/segment_table.hpp"
+#include "template/values.hpp"
 
 namespace tarvold {
 namespace {
@@ -136,8 +137,20 @@ process_line()
     // never get here: pass_plain_lines takes them first.
     const int row = std::strchr(line_buffer, DIRECTIVE_START) == nullptr ? SEGMENT_COUNT
                                                                          : find_directive_line();
-    if (row == SEGMENT_COUNT && directive_count == 0 && asks_for_derived_names(line_buffer)) {
-        markers_asked = true;
+    if (directive_count == 0) {
+        // Before the first directive: the line that asks for the derived
+        // names, the lines that name values; at the first directive the
+        // values are fixed, and a fault of theirs stops the reading.
+        if (row == SEGMENT_COUNT && asks_for_derived_names(line_buffer)) {
+            markers_asked = true;
+        } else if (row == SEGMENT_COUNT && markers_asked && names_a_value(line_buffer)) {
+            name_value(line_buffer);
+        } else if (row != SEGMENT_COUNT) {
+            fix_values();
+        }
+        if (template_values.failed) {
+            return;
+        }
     }
     run_effects->line_seen(row, segment_open());
     if (row != SEGMENT_COUNT) {

@@ -1,0 +1,381 @@
+#include "template/values.hpp"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "effects/effects.hpp"
+#include "messages/messages.hpp"
+#include "platform/console.hpp"
+#include "run_state/run_state.hpp"
+#include "template/derived_markers.hpp"
+#include "template/markers.hpp"
+#include "values/given_values.hpp"
+
+namespace tarvold {
+namespace {
+
+using platform::console_print;
+
+// The value made from %%VERSION, and the form of that.
+constexpr const char* VERSION_MARKER = "%%VERSION";
+constexpr const char* NUMBERS_MARKER = "%%FILEVERSION";
+constexpr std::size_t VERSION_PARTS = 4;
+constexpr unsigned long VERSION_PART_LIMIT = 65535;
+
+bool
+is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool
+ends_line(char c)
+{
+    return c == '\0' || c == '\r' || c == '\n';
+}
+
+bool
+is_value_name_character(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A fault of the template's line line_number, told, and the reading stopped.
+void
+line_fault(const char* reason, ...)
+{
+    char why[160];
+    std::va_list arguments;
+    va_start(arguments, reason);
+    std::vsnprintf(why, sizeof why, reason, arguments);
+    va_end(arguments);
+    console_print(
+        text::VALUE_LINE_FAULT, template_name, static_cast<unsigned long long>(line_number), why);
+    template_values.failed = true;
+}
+
+// Where the value `index` was given, or its template line, for an error.
+void
+describe_where(std::size_t index, char* where, std::size_t size)
+{
+    const ValueSource source = template_values.sources[index];
+    if (source == ValueSource::DEFAULT || source == ValueSource::DERIVED) {
+        std::snprintf(where,
+                      size,
+                      "%s:%llu",
+                      template_name,
+                      static_cast<unsigned long long>(template_values.named_on[index]));
+        return;
+    }
+    if constexpr (USER_VALUES_BUILT) {
+        describe_source(source, template_values.given_line[index], where, size);
+    }
+}
+
+// The index of the marker, of all in use, that begins at `name` or that
+// `name` (`length` characters) begins, or markers_in_use().
+std::size_t
+clashing_marker(const char* name, std::size_t length)
+{
+    const std::size_t count = markers_in_use();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t shorter = length < marker_length(i) ? length : marker_length(i);
+        if (std::strncmp(name, marker_text(i), shorter) == 0) {
+            return i;
+        }
+    }
+    return count;
+}
+
+// Adds the value `name` with `text`; gives its index.
+std::size_t
+add_value(const char* name, std::size_t length, const char* text, std::size_t text_length)
+{
+    TemplateValues& values = template_values;
+    const std::size_t index = values.count++;
+    std::memcpy(values.names[index], name, length);
+    values.names[index][length] = '\0';
+    values.name_lengths[index] = length;
+    std::memcpy(values.texts[index], text, text_length);
+    values.texts[index][text_length] = '\0';
+    values.text_lengths[index] = text_length;
+    values.sources[index] = ValueSource::DEFAULT;
+    values.named_on[index] = line_number;
+    return index;
+}
+
+// Whether the given text of the value `index` is one line without a marker.
+bool
+check_given_text(std::size_t index)
+{
+    const char* text = template_values.texts[index];
+    const std::size_t length = template_values.text_lengths[index];
+    char where[ARGUMENT_LIMIT + 32];
+    describe_where(index, where, sizeof where);
+    if (text[std::strcspn(text, "\r\n")] != '\0') {
+        console_print(text::VALUE_HOLDS_LINE_END, where, template_values.names[index]);
+        return false;
+    }
+    const std::size_t count = markers_in_use();
+    std::size_t found = count;
+    walk_markers(
+        text,
+        length,
+        count,
+        [](const char*, std::size_t) {},
+        [&found](std::size_t marker) { found = found == markers_in_use() ? marker : found; });
+    if (found != count) {
+        console_print(
+            text::VALUE_HOLDS_MARKER, where, template_values.names[index], marker_text(found));
+        return false;
+    }
+    return true;
+}
+
+// %%FILEVERSION, made from %%VERSION when the template names that.
+bool
+add_version_numbers()
+{
+    const std::size_t named = template_values.count;
+    std::size_t version = named;
+    for (std::size_t i = 0; i < named; ++i) {
+        if (std::strcmp(template_values.names[i], VERSION_MARKER) == 0) {
+            version = i;
+        }
+    }
+    if (version == named) {
+        return true;
+    }
+    char numbers[32];
+    if (!version_numbers(template_values.texts[version], numbers, sizeof numbers)) {
+        char where[ARGUMENT_LIMIT + 32];
+        describe_where(version, where, sizeof where);
+        console_print(text::VALUE_NOT_VERSION, where, VERSION_MARKER);
+        return false;
+    }
+    const std::size_t length = std::strlen(NUMBERS_MARKER);
+    if (clashing_marker(NUMBERS_MARKER, length) != markers_in_use() || named == VALUE_LIMIT) {
+        // The template's own %%FILEVERSION, or one that begins alike, is its.
+        return true;
+    }
+    const std::size_t index = add_value(NUMBERS_MARKER, length, numbers, std::strlen(numbers));
+    template_values.sources[index] = ValueSource::DERIVED;
+    template_values.named_on[index] = template_values.named_on[version];
+    template_values.from[index] = version;
+    return true;
+}
+
+}  // namespace
+
+bool
+version_numbers(const char* version, char* numbers, std::size_t size)
+{
+    unsigned long parts[VERSION_PARTS] = {};
+    const char* at = version;
+    for (std::size_t part = 0; part < VERSION_PARTS; ++part) {
+        if (*at < '0' || *at > '9') {
+            return false;
+        }
+        for (; *at >= '0' && *at <= '9'; ++at) {
+            parts[part] = parts[part] * 10 + static_cast<unsigned long>(*at - '0');
+            if (parts[part] > VERSION_PART_LIMIT) {
+                return false;
+            }
+        }
+        const char expected = part + 1 < VERSION_PARTS ? '.' : '\0';
+        if (*at++ != expected) {
+            return false;
+        }
+    }
+    std::snprintf(numbers, size, "%lu, %lu, %lu, %lu", parts[0], parts[1], parts[2], parts[3]);
+    return true;
+}
+
+bool
+names_a_value(const char* line)
+{
+    return std::strncmp(line, VALUE_LINE, VALUE_LINE_LENGTH) == 0 &&
+           is_blank(line[VALUE_LINE_LENGTH]);
+}
+
+void
+name_value(const char* line)
+{
+    const char* name = line + VALUE_LINE_LENGTH;
+    while (is_blank(*name)) {
+        ++name;
+    }
+    std::size_t length = 0;
+    if (name[0] == MARKER_START && name[1] == MARKER_START && name[2] >= 'A' && name[2] <= 'Z') {
+        length = 2;
+        while (is_value_name_character(name[length])) {
+            ++length;
+        }
+    }
+    if (length < MARKER_LENGTH || length > VALUE_NAME_LIMIT ||
+        !(is_blank(name[length]) || ends_line(name[length]))) {
+        line_fault(text::VALUE_BAD_NAME, static_cast<unsigned long long>(VALUE_NAME_LIMIT));
+        return;
+    }
+    const std::size_t clash = clashing_marker(name, length);
+    if (clash != markers_in_use()) {
+        if (marker_length(clash) == length) {
+            line_fault(
+                text::VALUE_TWICE,
+                marker_text(clash),
+                static_cast<unsigned long long>(
+                    clash < MARKER_COUNT ? 0 : template_values.named_on[clash - MARKER_COUNT]));
+        } else {
+            line_fault(text::VALUE_CLASH, static_cast<int>(length), name, marker_text(clash));
+        }
+        return;
+    }
+    if (template_values.count == VALUE_LIMIT) {
+        line_fault(text::VALUE_TOO_MANY, static_cast<unsigned long long>(VALUE_LIMIT));
+        return;
+    }
+    // The default: the rest of the line, its blanks around it left out,
+    // with its markers replaced (output_line is free before the first
+    // directive).
+    const char* start = name + length;
+    while (is_blank(*start)) {
+        ++start;
+    }
+    std::size_t end = std::strcspn(start, "\r\n");
+    while (end > 0 && is_blank(start[end - 1])) {
+        --end;
+    }
+    char text[LINE_LIMIT + 1];
+    std::memcpy(text, start, end);
+    text[end] = '\0';
+    const std::size_t text_length = substitute_markers(output_line, text);
+    if (text_length > ARGUMENT_LIMIT) {
+        line_fault(text::VALUE_TOO_LONG,
+                   static_cast<int>(length),
+                   name,
+                   static_cast<unsigned long long>(ARGUMENT_LIMIT));
+        return;
+    }
+    const std::size_t index = add_value(name, length, output_line, text_length);
+    if constexpr (USER_VALUES_BUILT) {
+        GivenValue given;
+        if (find_given_value(name + 2, length - 2, given)) {
+            if (given.length > ARGUMENT_LIMIT) {
+                line_fault(text::VALUE_TOO_LONG,
+                           static_cast<int>(length),
+                           name,
+                           static_cast<unsigned long long>(ARGUMENT_LIMIT));
+                return;
+            }
+            std::memcpy(template_values.texts[index], given.text, given.length);
+            template_values.texts[index][given.length] = '\0';
+            template_values.text_lengths[index] = given.length;
+            template_values.sources[index] = given.source;
+            template_values.given_line[index] = given.line;
+        }
+    }
+}
+
+void
+fix_values()
+{
+    if (template_values.fixed || template_values.failed) {
+        return;
+    }
+    template_values.fixed = true;
+    if constexpr (USER_VALUES_BUILT) {
+        for (std::size_t s = 0; s < set_count(); ++s) {
+            const char* argument = set_argument(s);
+            const std::size_t length = std::strcspn(argument, "=");
+            bool known = false;
+            for (std::size_t i = 0; i < template_values.count; ++i) {
+                known =
+                    known || (template_values.name_lengths[i] == length + 2 &&
+                              std::strncmp(template_values.names[i] + 2, argument, length) == 0);
+            }
+            if (!known) {
+                char names[VALUE_LIMIT * (VALUE_NAME_LIMIT + 2) + 8];
+                list_values(names, sizeof names);
+                if (template_values.count == 0) {
+                    console_print(
+                        text::VALUE_NONE_TAKEN, template_name, static_cast<int>(length), argument);
+                } else {
+                    console_print(text::VALUE_UNKNOWN,
+                                  template_name,
+                                  static_cast<int>(length),
+                                  argument,
+                                  names);
+                }
+                template_values.failed = true;
+                return;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < template_values.count; ++i) {
+        if (template_values.sources[i] != ValueSource::DEFAULT && !check_given_text(i)) {
+            template_values.failed = true;
+            return;
+        }
+    }
+    if (!add_version_numbers()) {
+        template_values.failed = true;
+        return;
+    }
+    if (template_values.count != 0) {
+        run_effects->values_fixed();
+    }
+}
+
+std::size_t
+markers_in_use()
+{
+    return markers_asked ? MARKER_COUNT + template_values.count : 1;
+}
+
+const char*
+value_text(std::size_t index)
+{
+    return template_values.texts[index];
+}
+
+void
+describe_value_source(std::size_t index, char* text, std::size_t size)
+{
+    switch (template_values.sources[index]) {
+    case ValueSource::DEFAULT:
+        std::snprintf(text, size, "the template's default");
+        break;
+    case ValueSource::DERIVED:
+        std::snprintf(text, size, "%s", template_values.names[template_values.from[index]]);
+        break;
+    case ValueSource::FILE:
+    case ValueSource::SET:
+        describe_where(index, text, size);
+        break;
+    }
+}
+
+void
+list_values(char* text, std::size_t size)
+{
+    std::size_t used = 0;
+    text[0] = '\0';
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < template_values.count; ++i) {
+        shown += template_values.sources[i] != ValueSource::DERIVED ? 1 : 0;
+    }
+    std::size_t told = 0;
+    for (std::size_t i = 0; i < template_values.count && used < size; ++i) {
+        if (template_values.sources[i] == ValueSource::DERIVED) {
+            continue;
+        }
+        const char* between = told == 0 ? "" : told + 1 == shown ? " and " : ", ";
+        ++told;
+        const int written =
+            std::snprintf(text + used, size - used, "%s%s", between, template_values.names[i] + 2);
+        used += written > 0 ? static_cast<std::size_t>(written) : 0;
+    }
+}
+
+}  // namespace tarvold

@@ -1,0 +1,193 @@
+#include "values/given_values.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+#include "messages/messages.hpp"
+#include "names/path_parts.hpp"
+#include "platform/console.hpp"
+#include "platform/file_probe.hpp"
+#include "platform/whole_file.hpp"
+
+namespace tarvold {
+namespace {
+
+bool
+is_name_character(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool
+is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The values file's path: beneath the user's configuration folder.
+bool
+values_file_name(std::string& name)
+{
+#if defined(_WIN32)
+    if (const char* roaming = absolute_folder("APPDATA")) {
+        name = std::string(roaming) + "\\tarvold\\values";
+        return true;
+    }
+#else
+    if (const char* config_home = absolute_folder("XDG_CONFIG_HOME")) {
+        name = std::string(config_home) + "/tarvold/values";
+        return true;
+    }
+    if (const char* home = absolute_folder("HOME")) {
+        name = std::string(home) + "/.config/tarvold/values";
+        return true;
+    }
+#endif
+    return false;
+}
+
+// Takes the line of `length` bytes at `start` of the file's text, its
+// line end gone: blank, a comment, or NAME=VALUE with blanks around either.
+bool
+take_file_line(std::size_t start, std::size_t length, std::uint64_t number)
+{
+    const std::string& text = given_values.text;
+    std::size_t first = start;
+    std::size_t end = start + length;
+    if (end > first && text[end - 1] == '\r') {
+        --end;
+    }
+    while (first < end && is_blank(text[first])) {
+        ++first;
+    }
+    if (first == end || text[first] == '#') {
+        return true;
+    }
+    const std::size_t equals = text.find('=', first);
+    std::size_t name_end = equals < end ? equals : first;
+    while (name_end > first && is_blank(text[name_end - 1])) {
+        --name_end;
+    }
+    bool good = name_end > first && text.find('\0', first) >= end;
+    for (std::size_t at = first; at < name_end; ++at) {
+        good = good && is_name_character(text[at]);
+    }
+    if (!good) {
+        platform::console_print(text::VALUES_FILE_BAD_LINE,
+                                given_values.file_name.c_str(),
+                                static_cast<unsigned long long>(number));
+        return false;
+    }
+    std::size_t value = equals + 1;
+    while (value < end && is_blank(text[value])) {
+        ++value;
+    }
+    while (end > value && is_blank(text[end - 1])) {
+        --end;
+    }
+    given_values.lines.push_back({first, name_end - first, value, end - value, number});
+    return true;
+}
+
+// Reads the values file once; a file that does not exist gives no values.
+bool
+read_values_file()
+{
+    if (given_values.file_read) {
+        return !given_values.file_failed;
+    }
+    given_values.file_read = true;
+    if (!values_file_name(given_values.file_name) ||
+        !platform::name_exists(given_values.file_name.c_str())) {
+        return true;
+    }
+    if (!platform::read_whole_file(given_values.file_name.c_str(), given_values.text)) {
+        platform::console_print(text::VALUES_FILE_CANNOT_READ, given_values.file_name.c_str());
+        given_values.file_failed = true;
+        return false;
+    }
+    const std::string& text = given_values.text;
+    std::uint64_t number = 1;
+    for (std::size_t start = 0; start < text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end;
+        if (!take_file_line(start, end - start, number)) {
+            given_values.file_failed = true;
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+void
+give_values(const char* const* set, std::size_t count, bool use_file)
+{
+    given_values.set = set;
+    given_values.set_count = count;
+    given_values.use_file = use_file;
+}
+
+bool
+find_given_value(const char* name, std::size_t length, GivenValue& found)
+{
+    for (std::size_t i = given_values.set_count; i-- > 0;) {
+        const char* argument = given_values.set[i];
+        if (std::strncmp(argument, name, length) == 0 && argument[length] == '=') {
+            found.text = argument + length + 1;
+            found.length = std::strlen(found.text);
+            found.source = ValueSource::SET;
+            found.line = i;
+            return true;
+        }
+    }
+    if (!given_values.use_file) {
+        return false;
+    }
+    if (!read_values_file()) {
+        template_values.failed = true;
+        return false;
+    }
+    const std::string& text = given_values.text;
+    for (std::size_t i = given_values.lines.size(); i-- > 0;) {
+        const FileValue& line = given_values.lines[i];
+        if (line.name_length == length && text.compare(line.name, length, name, length) == 0) {
+            found.text = text.data() + line.value;
+            found.length = line.value_length;
+            found.source = ValueSource::FILE;
+            found.line = line.line;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t
+set_count()
+{
+    return given_values.set_count;
+}
+
+const char*
+set_argument(std::size_t index)
+{
+    return given_values.set[index];
+}
+
+void
+describe_source(ValueSource source, std::uint64_t line, char* text, std::size_t size)
+{
+    if (source == ValueSource::SET) {
+        std::snprintf(text, size, "--set %s", given_values.set[line]);
+    } else {
+        std::snprintf(text,
+                      size,
+                      "%s:%llu",
+                      given_values.file_name.c_str(),
+                      static_cast<unsigned long long>(line));
+    }
+}
+
+}  // namespace tarvold

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "run_state/run_state.hpp"
+
+// The values that the user gives the values of a template in place of
+// their defaults, later ones winning: the lines NAME=VALUE of the values
+// file ($XDG_CONFIG_HOME/tarvold/values, else ~/.config/tarvold/values; on
+// Windows %APPDATA%\tarvold\values), blank lines and # comments between
+// them, then the --set NAME=VALUE options in the order typed. NAME is the
+// marker without its %%. The DOS build has neither: its values are the
+// templates' defaults.
+namespace tarvold {
+
+#if defined(TARVOLD_DOS)
+constexpr bool USER_VALUES_BUILT = false;
+#else
+constexpr bool USER_VALUES_BUILT = true;
+#endif
+
+// A value that the user gives: its text, and where it comes from.
+struct GivenValue {
+    const char* text = "";
+    std::size_t length = 0;
+    ValueSource source = ValueSource::DEFAULT;
+    std::uint64_t line = 0;  // the values file's line, or the --set's place among them
+};
+
+// The values that the command line gives (NAME=VALUE, in the order
+// typed), and whether the values file is read: a run reads it, a check or
+// a made skeleton takes the command line's alone.
+void give_values(const char* const* set, std::size_t count, bool use_file);
+
+// The text that the user gives the value `name` (`length` characters, no
+// %%): the last --set's, else the values file's last line's, which is read
+// whole the first time a run asks. Gives false when neither gives it, and
+// when the file cannot be read or holds a line that is none of the three
+// kinds, which the error line names (template_values.failed tells).
+bool find_given_value(const char* name, std::size_t length, GivenValue& found);
+
+// The --set arguments in the order typed, for what checks each names a
+// value of the template.
+std::size_t set_count();
+const char* set_argument(std::size_t index);
+
+// Where `source` (and `line`) puts a value given: "--set NAME=VALUE" or
+// FILE:LINE.
+void describe_source(ValueSource source, std::uint64_t line, char* text, std::size_t size);
+
+}  // namespace tarvold
