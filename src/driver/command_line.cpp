@@ -136,7 +136,7 @@ read_command_line(int argc, char** argv, bool dos_switches)
             unknown = unknown != nullptr ? unknown : argument;
             continue;
         }
-        if (option->own_argument) {
+        if (built_here(OptionKind::SET) && option->own_argument) {
             // Its argument: behind its =, or the next one, whatever it is.
             const char* own = joined != nullptr ? std::strchr(argument, '=') + 1
                               : at + 1 < argc   ? argv[++at]

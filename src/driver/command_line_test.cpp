@@ -107,6 +107,12 @@ TEST(CommandLine, RefusalsNameWhatWasTyped)
         {{"--check", "--list"}, Refusal::CONFLICT, "--check", "--list"},
         {{"--list", "x", "--check"}, Refusal::CONFLICT, "--list", "--check"},
         {{"--list", "--dry-run"}, Refusal::CONFLICT, "--list", "--dry-run"},
+        {{"T", "--set"}, Refusal::NEEDS_ARGUMENT, "--set", ""},
+        {{"--set", "=x", "T"}, Refusal::BAD_ARGUMENT, "=x", ""},
+        {{"--set=A-B=x", "T"}, Refusal::BAD_ARGUMENT, "A-B=x", ""},
+        {{"--set", "AUTHOR", "T"}, Refusal::BAD_ARGUMENT, "AUTHOR", ""},
+        {{"--set", "A=x"}, Refusal::NEEDS_BASE_PATH, "--set", ""},
+        {{"--check", "--set", "A=x"}, Refusal::CONFLICT, "--check", "--set"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(testing::PrintToString(test.arguments));
@@ -116,6 +122,45 @@ TEST(CommandLine, RefusalsNameWhatWasTyped)
         EXPECT_EQ(line.refusal, test.refusal);
         EXPECT_EQ(line.refused, test.refused);
         EXPECT_EQ(line.other != nullptr ? line.other : "", test.other);
+    }
+}
+
+// --set takes the argument after it, or behind its =, whatever it holds
+// (an option's spelling too), each in the order typed; it goes with a run
+// and with --make-skeleton.
+TEST(CommandLine, SetTakesItsOwnArgument)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        Action action;
+        std::vector<std::string> operands;
+        std::vector<std::string> set;
+    } cases[] = {
+        {{"--set", "A=1", "myapp", "--set=B=x=y", "gui"},
+         Action::RUN,
+         {"myapp", "gui"},
+         {"A=1", "B=x=y"}},
+        {{"myapp", "--set", "NOTE=--dry-run"}, Action::RUN, {"myapp"}, {"NOTE=--dry-run"}},
+        {{"--set", "A=", "--dry-run", "myapp"}, Action::RUN, {"myapp"}, {"A="}},
+        {{"--make-skeleton", "--set", "AUTHOR=Ada", "myapp"},
+         Action::MAKE_SKELETON,
+         {"myapp"},
+         {"AUTHOR=Ada"}},
+        {{"myapp", "--", "--set", "A=1"}, Action::RUN, {"myapp", "--set", "A=1"}, {}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::PrintToString(test.arguments));
+        Arguments argv(test.arguments);
+        const CommandLine line = read_command_line(argv.count(), argv.words());
+        EXPECT_EQ(line.action, test.action);
+        ASSERT_EQ(static_cast<std::size_t>(line.operand_count), test.operands.size());
+        for (std::size_t i = 0; i < test.operands.size(); ++i) {
+            EXPECT_EQ(argv[i + 1], test.operands[i]);
+        }
+        ASSERT_EQ(line.set_count, test.set.size());
+        for (std::size_t i = 0; i < test.set.size(); ++i) {
+            EXPECT_EQ(line.set[i], test.set[i]);
+        }
     }
 }
 

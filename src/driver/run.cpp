@@ -72,6 +72,19 @@ end_template_run()
     return read_failed || output_failed ? 1 : 0;
 }
 
+// What --set is refused for.
+void
+refuse_set(const CommandLine& line)
+{
+    if (line.refusal == Refusal::NEEDS_ARGUMENT) {
+        console_print(text::SET_NEEDS_VALUE);
+    } else if (line.refusal == Refusal::BAD_ARGUMENT) {
+        console_print(text::SET_MALFORMED, line.refused);
+    } else {
+        console_print(text::SET_TOO_MANY, static_cast<unsigned long long>(SET_LIMIT));
+    }
+}
+
 void
 refuse_command_line(const CommandLine& line)
 {
@@ -86,13 +99,11 @@ refuse_command_line(const CommandLine& line)
         console_print(text::OPTIONS_CONFLICT, line.refused, line.other);
         break;
     case Refusal::NEEDS_ARGUMENT:
-        console_print(text::SET_NEEDS_VALUE);
-        break;
     case Refusal::BAD_ARGUMENT:
-        console_print(text::SET_MALFORMED, line.refused);
-        break;
     case Refusal::TOO_MANY:
-        console_print(text::SET_TOO_MANY, static_cast<unsigned long long>(SET_LIMIT));
+        if constexpr (built_here(OptionKind::SET)) {
+            refuse_set(line);
+        }
         break;
     case Refusal::NONE:
         break;

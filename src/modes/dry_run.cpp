@@ -11,6 +11,7 @@
 #include "run_state/run_state.hpp"
 #include "template/segment_table.hpp"
 #include "template/values.hpp"
+#include "values/given_values.hpp"
 
 // The dry run: asks the run's questions of the file system, and of what its
 // own earlier steps would have made, and changes nothing. Existing files

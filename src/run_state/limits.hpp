@@ -29,12 +29,15 @@ constexpr std::size_t OUTPUT_NAME_LIMIT = ARGUMENT_LIMIT + EXTENSION_WIDTH;
 // The values that a template names ($VALUE lines), each a marker of its own
 // of at most VALUE_NAME_LIMIT characters, %% included; the --set options of
 // one command line.
+// The DOS build, which has no --set, takes the values of the shipped
+// skeletons and a few more.
 #if defined(TARVOLD_DOS)
-constexpr std::size_t VALUE_LIMIT = 8;
+constexpr std::size_t VALUE_LIMIT = 6;
+constexpr std::size_t SET_LIMIT = 1;
 #else
 constexpr std::size_t VALUE_LIMIT = 32;
+constexpr std::size_t SET_LIMIT = 64;
 #endif
 constexpr std::size_t VALUE_NAME_LIMIT = 32;
-constexpr std::size_t SET_LIMIT = 64;
 
 }  // namespace tarvold

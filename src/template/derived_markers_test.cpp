@@ -9,6 +9,7 @@
 #include "run_state_fixture.hpp"
 #include "template/derived_markers.hpp"
 #include "template/line_output.hpp"
+#include "template/values.hpp"
 
 namespace tarvold {
 namespace {
@@ -112,6 +113,34 @@ TEST_F(DerivedMarkers, SourceDateEpoch)
     EXPECT_TRUE(check_source_date());
     ::unsetenv("SOURCE_DATE_EPOCH");
     EXPECT_TRUE(check_source_date());
+}
+
+// %%FILEVERSION: %%VERSION's four numbers as a resource script takes them.
+TEST(VersionNumbers, FourNumbersWithDots)
+{
+    const struct {
+        const char* version;
+        const char* numbers;  // nullptr: refused
+    } cases[] = {
+        {"1.0.0.0", "1, 0, 0, 0"},
+        {"65535.0.10.007", "65535, 0, 10, 7"},
+        {"1.0.0", nullptr},
+        {"1.0.0.0.0", nullptr},
+        {"1.0.0.65536", nullptr},
+        {"1..0.0", nullptr},
+        {"1.0.0.0 ", nullptr},
+        {"v1.0.0.0", nullptr},
+        {"", nullptr},
+        {"99999999999999999999.0.0.0", nullptr},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.version);
+        char numbers[32] = "";
+        EXPECT_EQ(version_numbers(test.version, numbers, sizeof numbers), test.numbers != nullptr);
+        if (test.numbers != nullptr) {
+            EXPECT_STREQ(numbers, test.numbers);
+        }
+    }
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ add_version_numbers()
         return false;
     }
     const std::size_t length = std::strlen(NUMBERS_MARKER);
-    if (clashing_marker(NUMBERS_MARKER, length) != markers_in_use() || named == VALUE_LIMIT) {
+    if (clashing_marker(NUMBERS_MARKER, length) != markers_in_use()) {
         // The template's own %%FILEVERSION, or one that begins alike, is its.
         return true;
     }
@@ -231,8 +231,9 @@ name_value(const char* line)
         }
         return;
     }
-    if (template_values.count == VALUE_LIMIT) {
-        line_fault(text::VALUE_TOO_MANY, static_cast<unsigned long long>(VALUE_LIMIT));
+    // One place stays free for %%FILEVERSION.
+    if (template_values.count + 1 == VALUE_LIMIT) {
+        line_fault(text::VALUE_TOO_MANY, static_cast<unsigned long long>(VALUE_LIMIT - 1));
         return;
     }
     // The default: the rest of the line, its blanks around it left out,
@@ -311,11 +312,11 @@ fix_values()
                 return;
             }
         }
-    }
-    for (std::size_t i = 0; i < template_values.count; ++i) {
-        if (template_values.sources[i] != ValueSource::DEFAULT && !check_given_text(i)) {
-            template_values.failed = true;
-            return;
+        for (std::size_t i = 0; i < template_values.count; ++i) {
+            if (template_values.sources[i] != ValueSource::DEFAULT && !check_given_text(i)) {
+                template_values.failed = true;
+                return;
+            }
         }
     }
     if (!add_version_numbers()) {
@@ -337,45 +338,6 @@ const char*
 value_text(std::size_t index)
 {
     return template_values.texts[index];
-}
-
-void
-describe_value_source(std::size_t index, char* text, std::size_t size)
-{
-    switch (template_values.sources[index]) {
-    case ValueSource::DEFAULT:
-        std::snprintf(text, size, "the template's default");
-        break;
-    case ValueSource::DERIVED:
-        std::snprintf(text, size, "%s", template_values.names[template_values.from[index]]);
-        break;
-    case ValueSource::FILE:
-    case ValueSource::SET:
-        describe_where(index, text, size);
-        break;
-    }
-}
-
-void
-list_values(char* text, std::size_t size)
-{
-    std::size_t used = 0;
-    text[0] = '\0';
-    std::size_t shown = 0;
-    for (std::size_t i = 0; i < template_values.count; ++i) {
-        shown += template_values.sources[i] != ValueSource::DERIVED ? 1 : 0;
-    }
-    std::size_t told = 0;
-    for (std::size_t i = 0; i < template_values.count && used < size; ++i) {
-        if (template_values.sources[i] == ValueSource::DERIVED) {
-            continue;
-        }
-        const char* between = told == 0 ? "" : told + 1 == shown ? " and " : ", ";
-        ++told;
-        const int written =
-            std::snprintf(text + used, size - used, "%s%s", between, template_values.names[i] + 2);
-        used += written > 0 ? static_cast<std::size_t>(written) : 0;
-    }
 }
 
 }  // namespace tarvold

@@ -39,19 +39,12 @@ void fix_values();
 // values named.
 std::size_t markers_in_use();
 
-// The text of the value `index` (markers_in_use() - MARKER_COUNT of them),
-// and where it came from, for the dry run: "the template's default",
-// "--set", FILE:LINE, or the value it is made from.
+// The text of the value `index` (markers_in_use() - MARKER_COUNT of them).
 const char* value_text(std::size_t index);
-void describe_value_source(std::size_t index, char* text, std::size_t size);
 
 // The text `version` as %%FILEVERSION gives it: four numbers of 0 to
 // 65535 with dots between them, written into `numbers` with a comma and a
 // blank between them. Gives false when it is not that.
 bool version_numbers(const char* version, char* numbers, std::size_t size);
-
-// The values named, as a list for a message: "%%AUTHOR, %%COMPANY and
-// %%VERSION".
-void list_values(char* text, std::size_t size);
 
 }  // namespace tarvold

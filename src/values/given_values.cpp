@@ -190,4 +190,44 @@ describe_source(ValueSource source, std::uint64_t line, char* text, std::size_t 
     }
 }
 
+void
+describe_value_source(std::size_t index, char* text, std::size_t size)
+{
+    switch (template_values.sources[index]) {
+    case ValueSource::DEFAULT:
+        std::snprintf(text, size, "the template's default");
+        break;
+    case ValueSource::DERIVED:
+        std::snprintf(text, size, "%s", template_values.names[template_values.from[index]]);
+        break;
+    case ValueSource::FILE:
+    case ValueSource::SET:
+        describe_source(
+            template_values.sources[index], template_values.given_line[index], text, size);
+        break;
+    }
+}
+
+void
+list_values(char* text, std::size_t size)
+{
+    std::size_t used = 0;
+    text[0] = '\0';
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < template_values.count; ++i) {
+        shown += template_values.sources[i] != ValueSource::DERIVED ? 1 : 0;
+    }
+    std::size_t told = 0;
+    for (std::size_t i = 0; i < template_values.count && used < size; ++i) {
+        if (template_values.sources[i] == ValueSource::DERIVED) {
+            continue;
+        }
+        const char* between = told == 0 ? "" : told + 1 == shown ? " and " : ", ";
+        ++told;
+        const int written =
+            std::snprintf(text + used, size - used, "%s%s", between, template_values.names[i] + 2);
+        used += written > 0 ? static_cast<std::size_t>(written) : 0;
+    }
+}
+
 }  // namespace tarvold

@@ -49,4 +49,13 @@ const char* set_argument(std::size_t index);
 // FILE:LINE.
 void describe_source(ValueSource source, std::uint64_t line, char* text, std::size_t size);
 
+// Where the value `index` of the template came from, for the dry run:
+// "the template's default", "--set NAME=VALUE", FILE:LINE, or the value it
+// is made from.
+void describe_value_source(std::size_t index, char* text, std::size_t size);
+
+// The values named, as a list for a message: "AUTHOR, COMPANY and
+// VERSION".
+void list_values(char* text, std::size_t size);
+
 }  // namespace tarvold

@@ -23,11 +23,14 @@
 //   args    the arguments, each ended by a line feed (absent: none); a line
 //           "----" ends one run's arguments and begins the next run's, and
 //           every run must give the same result
-//   in/     files copied into the working folder before the run
+//   in/     files copied into the working folder before the run; the
+//           run's XDG_CONFIG_HOME is that folder, so in/tarvold/values is
+//           the user's values file
 //   setup   optional shell script run in the working folder before the run,
 //           for what a checkout cannot hold (links, FIFOs, large inputs made
 //           with "$E2E_BYTES", see e2e_bytes.cpp)
-//   stdout  the console bytes expected after the banner
+//   stdout  the console bytes expected after the banner, the working
+//           folder's path written $WORK
 //   out/    files expected after the run, over what was there before it; a
 //           folder holding only .gitkeep stands for an empty folder
 //   stdout.dos, out.dos/  what the DOS build prints and leaves in place of
@@ -462,7 +465,10 @@ run_program(const std::vector<std::string>& command,
                             ? open("/dev/full", O_WRONLY)
                             : open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || chdir(work.c_str()) != 0) {
+        // The user's values file is the working folder's tarvold/values,
+        // which a case's in/ may hold: no developer's own is ever read.
+        if (in < 0 || out < 0 || err < 0 || chdir(work.c_str()) != 0 ||
+            setenv("XDG_CONFIG_HOME", work.c_str(), 1) != 0) {
             _exit(127);
         }
         dup2(in, 0);
@@ -594,7 +600,15 @@ run_once(const Case& test,
         fail("exit status " + std::to_string(WEXITSTATUS(status)) + ", expected " +
              std::to_string(expected.status));
     }
-    compare_bytes("the console", expected.console, read_file(caught / "stdout"));
+    // The working folder's own path, which changes from run to run, is
+    // $WORK in the console expected (the values file's lines name it).
+    std::string console = read_file(caught / "stdout");
+    const std::string work_path = work.string();
+    for (std::size_t at = console.find(work_path); at != std::string::npos;
+         at = console.find(work_path, at)) {
+        console.replace(at, work_path.size(), "$WORK");
+    }
+    compare_bytes("the console", expected.console, console);
     compare_bytes("standard error", "", read_file(caught / "stderr"));
     compare_trees(expected_tree(before, expected.out_dir), snapshot(work));
 }
