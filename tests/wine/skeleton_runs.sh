@@ -3,7 +3,9 @@
 # for 64-bit and for 32-bit Windows, and runs both builds under Wine in a
 # virtual X display with a prefix of its own, booted there:
 #   gui      the window comes up titled with the base name (also for café),
-#            F1 opens the About box, Ctrl+Q ends it with status 0
+#            F1 opens the About box, Ctrl+Q ends it with status 0; made with
+#            --set AUTHOR, COMPANY and VERSION, its version information (read
+#            back from each .EXE) and its About box show them
 #   cpp      the same, for the C++ skeleton
 #   dialog   the dialog comes up; Escape ends it with status 1, Enter with 0;
 #            started minimised (start /min), it is minimised
@@ -56,6 +58,25 @@ generate cpp myapp
 generate dialog myapp
 generate dll myapp
 generate console myapp
+# The gui program with the user's values, and its version information as
+# each .EXE holds it.
+mkdir gui-values && (cd gui-values &&
+    "$tarvold" --set AUTHOR="Ada Lovelace" --set COMPANY=Analytical --set VERSION=2.1.0.7 \
+        myapp "$samples/gui/TARVOLD.DAT" > console &&
+    make -f myapp > build.log 2>&1 && make -f myapp CROSS=i686-w64-mingw32- >> build.log 2>&1) ||
+    { cat gui-values/console gui-values/build.log; echo "FAIL: gui with values did not build"; exit 1; }
+year=$(date -u +%Y)
+for machine in x86_64 i686; do
+    resources=$("$machine-w64-mingw32-windres" -i "gui-values/build/$machine-release/myapp.EXE" -O rc)
+    for text in ' FILEVERSION 2, 1, 0, 7' ' PRODUCTVERSION 2, 1, 0, 7' 'VALUE "CompanyName", "Analytical"' \
+                'VALUE "FileVersion", "2.1.0.7"' 'VALUE "ProductVersion", "2.1.0.7"' \
+                "VALUE \"LegalCopyright\", \"Copyright (C) $year Ada Lovelace\"" \
+                'name=""myapp"" version=""2.1.0.7""'; do
+        echo "$resources" | grep -qF "$text" ||
+            { echo "FAIL: the $machine gui made with values lacks $text"; exit 1; }
+    done
+    echo "the $machine gui made with values holds them in its version information and manifest"
+done
 # A skeleton made from an edited gui program (a function named after it, a
 # second file myapp.INI), started again as my-tool and café.
 mkdir made-from && (cd made-from && "$tarvold" myapp "$samples/gui/TARVOLD.DAT" > /dev/null &&
@@ -164,6 +185,19 @@ for machine in x86_64 i686; do
     window=$(xdotool search --onlyvisible --name '^myapp$' | head -n 1)
     send_until ctrl+q ended
     expect_status 0 "gui (Ctrl+Q)"
+
+    # The About box of the gui made with values shows them.
+    start gui-values/$build/myapp.EXE myapp
+    send_until F1 'about=$(xdotool search --onlyvisible --name "^About\$" | head -n 1) && [ -n "$about" ]'
+    for text in "Version 2.1.0.7" "Ada Lovelace" "Analytical"; do
+        wine window_probe.exe About holds "$text" || fail "the About box of the gui made with values lacks $text"
+    done
+    echo "the About box of the gui made with values shows them"
+    window=$about
+    send_until Escape '! xdotool search --onlyvisible --name "^About\$" > /dev/null'
+    window=$(xdotool search --onlyvisible --name '^myapp$' | head -n 1)
+    send_until ctrl+q ended
+    expect_status 0 "gui with values (Ctrl+Q)"
 
     start gui-café/$build/café.EXE café
     echo "the window of café.EXE is titled café"
