@@ -16,6 +16,7 @@
 #include "run_state/run_state.hpp"
 #include "template/line_loop.hpp"
 #include "template/segment_switching.hpp"
+#include "values/given_values.hpp"
 
 namespace tarvold {
 namespace {
@@ -24,17 +25,23 @@ using platform::console_print;
 
 // Reads the template `argument` (as a run names it, or nullptr for the
 // default) for the base path `base` in the mode diff_run: each output's
-// bytes are then in diff.outputs. Gives false after an error line.
+// bytes are then in diff.outputs. Gives false after an error line. The
+// values given are the new template's: the old one may take fewer, and
+// takes the others it names as the new one does.
 bool
-capture(char* program, char* base, char* argument)
+capture(char* program, char* base, char* argument, bool old)
 {
     reset_template_run();
     run_effects = &diff_run;
+    check_set_names(!old);
     char* arguments[] = {program, base, argument, nullptr};
     if (!set_up_run(argument != nullptr ? 3 : 2, arguments) || !open_template(argument, true)) {
         return false;
     }
     read_template_lines();
+    if (template_values.failed) {
+        return false;
+    }
     const bool read_failed = template_file.read_failed;
     if (read_failed) {
         console_print(text::TEMPLATE_CANNOT_READ, template_name);
@@ -117,13 +124,13 @@ update_program(const CommandLine& line, char** argv)
     char* old_template = argv[1];
     char* base = argv[2];
     char* new_template = line.operand_count >= 3 ? argv[3] : nullptr;
-    if (!capture(argv[0], base, old_template)) {
+    if (!capture(argv[0], base, old_template, true)) {
         return trouble;
     }
     std::vector<DiffOutput> old_outputs = std::move(diff.outputs);
     diff.outputs.clear();
     diff.old_outputs = std::move(old_outputs);
-    if (!capture(argv[0], base, new_template)) {
+    if (!capture(argv[0], base, new_template, false)) {
         return trouble;
     }
     const std::string new_label = new_template != nullptr ? new_template : "TARVOLD.DAT";

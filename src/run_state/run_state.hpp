@@ -240,7 +240,8 @@ struct FileValue {
 struct GivenValues {
     const char* const* set = nullptr;  // the --set arguments, in the order typed
     std::size_t set_count = 0;
-    bool use_file = false;  // the run reads the values file (not the check)
+    bool use_file = false;        // the run reads the values file (not the check)
+    bool check_set_names = true;  // a --set of no value of the template is an error
     bool file_read = false;
     bool file_failed = false;
     std::string file_name;

@@ -164,6 +164,18 @@ find_given_value(const char* name, std::size_t length, GivenValue& found)
     return false;
 }
 
+void
+check_set_names(bool checked)
+{
+    given_values.check_set_names = checked;
+}
+
+bool
+set_names_checked()
+{
+    return given_values.check_set_names;
+}
+
 std::size_t
 set_count()
 {

@@ -33,6 +33,11 @@ struct GivenValue {
 // a made skeleton takes the command line's alone.
 void give_values(const char* const* set, std::size_t count, bool use_file);
 
+// Whether a --set that names no value of the template is an error (the
+// old template of --update may take fewer values than the new one).
+void check_set_names(bool checked);
+bool set_names_checked();
+
 // The text that the user gives the value `name` (`length` characters, no
 // %%): the last --set's, else the values file's last line's, which is read
 // whole the first time a run asks. Gives false when neither gives it, and
