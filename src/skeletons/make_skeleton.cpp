@@ -417,6 +417,23 @@ add_value_forms(std::FILE* made)
             console_print(text::MAKE_BAD_VALUE_NAME, argument);
             return false;
         }
+        // The text becomes a $VALUE line's default: no directive and no
+        // marker may stand in it.
+        const char* value = argument + length + 1;
+        static char upper[ARGUMENT_LIMIT * 4 + 1];
+        upper_case_copy(upper, std::string(value).substr(0, sizeof upper - 1).c_str());
+        for (const SegmentEntry& row : segment_table) {
+            if (std::strstr(upper, row.directive) != nullptr) {
+                return refuse("--set", s + 1, text::MAKE_DIRECTIVE, row.directive);
+            }
+        }
+        for (const char* at = std::strchr(value, MARKER_START); at != nullptr;
+             at = std::strchr(at + 1, MARKER_START)) {
+            const std::size_t found = marker_at(at, std::strlen(at), MARKER_COUNT);
+            if (found != MARKER_COUNT) {
+                return refuse("--set", s + 1, text::MAKE_MARKER, markers[found].text);
+            }
+        }
         const std::string name = "%%" + std::string(argument, length);
         const auto known = std::find(names.begin(), names.end(), name);
         if (known != names.end()) {

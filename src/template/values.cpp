@@ -41,6 +41,8 @@ is_value_name_character(char c)
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+void line_fault(const char* reason, ...) __attribute__((format(printf, 1, 2)));
+
 // A fault of the template's line line_number, told, and the reading stopped.
 void
 line_fault(const char* reason, ...)
