@@ -18,7 +18,9 @@
 #   - builds from the files' own folder for the base paths sub/myapp,
 #     work\myapp, my-app and café, for each target;
 #   - compiles every C and C++ source with clang for both targets, when
-#     clang is installed.
+#     clang is installed;
+#   - reads back the version information of each target's program: the
+#     skeleton's defaults, and the values given with --set.
 # That no line of the template is cut into pieces, --check tells (the
 # skeleton/check tests).
 # Exit status 77 (skipped) without the MinGW-w64 cross tools.
@@ -122,6 +124,42 @@ for cross in x86_64-w64-mingw32- i686-w64-mingw32-; do
     build -f sub/myapp CROSS="$cross"
     inspect "$cross" "sub/build/${cross%%-*}-release"
 done
+# The skeleton's values in the version information of what it builds:
+# its defaults, and those that --set gives.
+versioned() {
+    [ "$kind" = dll ] && echo "$1/myapp.DLL" || echo "$1/myapp.EXE"
+}
+holds_version() {
+    cross=$1 built=$2
+    shift 2
+    resources=$("${cross}windres" -i "$built" -O rc)
+    for text in "$@"; do
+        echo "$resources" | grep -qF "$text" || fail "the version information of $built lacks $text"
+    done
+}
+year=$(date -u ${SOURCE_DATE_EPOCH:+-d "@$SOURCE_DATE_EPOCH"} +%Y)
+# (A skeleton made from a program names no values.)
+if grep -q '^\$VALUE %%VERSION ' "$skeleton"; then
+    for cross in x86_64-w64-mingw32- i686-w64-mingw32-; do
+        holds_version "$cross" "$(versioned "sub/build/${cross%%-*}-release")" \
+            'VALUE "CompanyName", "The myapp authors"' 'VALUE "FileVersion", "1.0.0.0"' \
+            ' FILEVERSION 1, 0, 0, 0'
+    done
+    mkdir values
+    (cd values && "$tarvold" --set AUTHOR="Ada Lovelace" --set COMPANY=Analytical \
+        --set DESCRIPTION="A program of one's own" --set VERSION=3.2.1.65535 myapp "$skeleton" > console) ||
+        { cat values/console; fail "the tool failed with values"; }
+    for cross in x86_64-w64-mingw32- i686-w64-mingw32-; do
+        (cd values && build -f myapp CROSS="$cross")
+        holds_version "$cross" "$(versioned "values/build/${cross%%-*}-release")" \
+            'VALUE "CompanyName", "Analytical"' "VALUE \"FileDescription\", \"A program of one's own\"" \
+            'VALUE "FileVersion", "3.2.1.65535"' 'VALUE "ProductVersion", "3.2.1.65535"' \
+            ' FILEVERSION 3, 2, 1, 65535' ' PRODUCTVERSION 3, 2, 1, 65535' \
+            "VALUE \"LegalCopyright\", \"Copyright (C) $year Ada Lovelace\""
+        echo "values/build/${cross%%-*}-release: the values given are in its version information"
+    done
+fi
+
 # The 64-bit build still there, up to date, after the 32-bit one.
 make -q -C sub -f myapp || fail "the 64-bit build is not up to date after the 32-bit one"
 

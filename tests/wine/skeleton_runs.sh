@@ -65,7 +65,7 @@ mkdir gui-values && (cd gui-values &&
         myapp "$samples/gui/TARVOLD.DAT" > console &&
     make -f myapp > build.log 2>&1 && make -f myapp CROSS=i686-w64-mingw32- >> build.log 2>&1) ||
     { cat gui-values/console gui-values/build.log; echo "FAIL: gui with values did not build"; exit 1; }
-year=$(date -u +%Y)
+year=$(date -u ${SOURCE_DATE_EPOCH:+-d "@$SOURCE_DATE_EPOCH"} +%Y)
 for machine in x86_64 i686; do
     resources=$("$machine-w64-mingw32-windres" -i "gui-values/build/$machine-release/myapp.EXE" -O rc)
     for text in ' FILEVERSION 2, 1, 0, 7' ' PRODUCTVERSION 2, 1, 0, 7' 'VALUE "CompanyName", "Analytical"' \
