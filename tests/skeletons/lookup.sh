@@ -38,13 +38,17 @@ same_as_path() {
     echo "$program myapp $name: $path"
 }
 
-# --list names every skeleton in FOLDER, each with its path.
+# --list names every skeleton in FOLDER, each with its path and its values.
 lists_all() {
     program=$1 folder=$2
     "$program" --list > "$scratch/list" || fail "$program --list failed"
     for skeleton in $(ls "$source/samples"); do
         grep -q "^$skeleton " "$scratch/list" || fail "--list lacks $skeleton: $(cat "$scratch/list")"
         grep -q "^ *$folder/$skeleton/TARVOLD.DAT$cr\$" "$scratch/list" || fail "--list lacks the path of $skeleton"
+        # The values that the skeleton takes, on the line after its path.
+        grep -A1 "^ *$folder/$skeleton/TARVOLD.DAT$cr\$" "$scratch/list" |
+            grep -q "^         values: AUTHOR, COMPANY, DESCRIPTION and VERSION (--set NAME=VALUE)$cr\$" ||
+            fail "--list does not show the values of $skeleton"
     done
     echo "$program --list shows every skeleton in $folder"
 }
