@@ -80,6 +80,12 @@ walk_markers(
             break;
         }
         candidate = static_cast<const char*>(first);
+        // Every marker begins with MARKER_START twice: a lone one (%d, %ls)
+        // begins none.
+        if (candidate[1] != MARKER_START) {
+            ++candidate;
+            continue;
+        }
         const std::size_t found =
             marker_at(candidate, static_cast<std::size_t>(end - candidate), count);
         if (found == count) {
