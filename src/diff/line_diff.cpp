@@ -1,140 +1,345 @@
 #include "diff/line_diff.hpp"
 
+#include <algorithm>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 
 namespace tarvold {
 namespace {
 
-// What one comparison shares: the two sequences, the marks it sets, and the
-// diagonals of the middle snake, sized once for the whole.
-struct Comparison {
-    const std::uint32_t* a;
-    const std::uint32_t* b;
-    std::vector<bool>& deleted;
-    std::vector<bool>& inserted;
-    std::vector<long> forward;
-    std::vector<long> backward;
+// The difference is found as git's xdiff finds it, so that a merge agrees
+// with git's wherever lines repeat: the common first and last lines are
+// set aside; of the others, a line that the other text lacks is changed at
+// once, and so is one that the other text has many times (at least about
+// the square root of its lines) where it stands among such lines; the rest
+// are compared by Myers' algorithm, its middle snake found from both ends
+// at once, with git's cut-offs for a costly comparison.
+
+// Edit costs up to which the comparison is exact, and the snake that makes
+// a cut-off's split worth taking.
+constexpr long MAX_COST_MIN = 256;
+constexpr long HEURISTIC_MIN_COST = 256;
+constexpr long SNAKE_COUNT = 20;
+constexpr long HEURISTIC_FACTOR = 4;
+// A line of many matches is weighed against the lines around it, at most
+// this far, and set aside when fewer than one in KEEP_RUN of them match.
+constexpr long MULTIMATCH_LIMIT = 1024;
+constexpr long SCAN_WINDOW = 100;
+constexpr long KEEP_RUN = 4;
+constexpr long NO_LINE = std::numeric_limits<long>::max();
+
+// About the square root of `n`: a power of two.
+long
+rough_root(long n)
+{
+    long root = 1;
+    for (; n > 0; n >>= 2) {
+        root <<= 1;
+    }
+    return root;
+}
+
+// One text as the comparison sees it: the numbers of the lines it compares,
+// the index of each among all the text's lines, and the marks of those.
+struct Side {
+    std::vector<std::uint32_t> lines;
+    std::vector<long> index;
+    std::vector<bool>* changed;
 };
 
-void compare(Comparison& c, long a0, long a1, long b0, long b1);
+struct Split {
+    long i1 = 0;
+    long i2 = 0;
+    bool min_lo = false;
+    bool min_hi = false;
+};
 
-// Finds the middle snake of a[a0, a1) and b[b0, b1), both not empty and
-// with no common first or last line, and compares the two halves it splits
-// the problem into.
+// What one comparison shares: both sides, and the furthest points reached on
+// each diagonal forward and backward, indexed from the diagonal -(m + 1).
+struct Comparison {
+    Side one;
+    Side two;
+    std::vector<long> forward_store;
+    std::vector<long> backward_store;
+    long* forward = nullptr;
+    long* backward = nullptr;
+    long most_cost = MAX_COST_MIN;
+};
+
+// Finds where to split a[off1, lim1) and b[off2, lim2): gives the split in
+// `split`, with whether each half must be compared exactly.
 void
-bisect(Comparison& c, long a0, long a1, long b0, long b1)
+find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_min, Split& split)
 {
-    const long n = a1 - a0;
-    const long m = b1 - b0;
-    const long most = (n + m + 1) / 2;
-    const long offset = most;
-    const long size = 2 * most + 2;
-    std::vector<long>& v1 = c.forward;
-    std::vector<long>& v2 = c.backward;
-    std::fill(v1.begin(), v1.begin() + size, -1);
-    std::fill(v2.begin(), v2.begin() + size, -1);
-    v1[static_cast<std::size_t>(offset + 1)] = 0;
-    v2[static_cast<std::size_t>(offset + 1)] = 0;
-    const long delta = n - m;
-    // With an odd delta the forward path meets the backward one; with an
-    // even one, the backward path meets the forward.
-    const bool front = (delta % 2) != 0;
-    long k1_start = 0;
-    long k1_end = 0;
-    long k2_start = 0;
-    long k2_end = 0;
-    const auto at = [](std::vector<long>& v, long index) -> long& {
-        return v[static_cast<std::size_t>(index)];
-    };
-    for (long d = 0; d < most; ++d) {
-        for (long k1 = -d + k1_start; k1 <= d - k1_end; k1 += 2) {
-            const long k1_offset = offset + k1;
-            long x1 = k1 == -d || (k1 != d && at(v1, k1_offset - 1) < at(v1, k1_offset + 1))
-                          ? at(v1, k1_offset + 1)
-                          : at(v1, k1_offset - 1) + 1;
-            long y1 = x1 - k1;
-            while (x1 < n && y1 < m && c.a[a0 + x1] == c.b[b0 + y1]) {
-                ++x1;
-                ++y1;
+    const std::uint32_t* ha1 = c.one.lines.data();
+    const std::uint32_t* ha2 = c.two.lines.data();
+    long* kvdf = c.forward;
+    long* kvdb = c.backward;
+    const long dmin = off1 - lim2;
+    const long dmax = lim1 - off2;
+    const long fmid = off1 - off2;
+    const long bmid = lim1 - lim2;
+    const bool odd = ((fmid - bmid) & 1) != 0;
+    long fmin = fmid;
+    long fmax = fmid;
+    long bmin = bmid;
+    long bmax = bmid;
+    kvdf[fmid] = off1;
+    kvdb[bmid] = lim1;
+    for (long ec = 1;; ++ec) {
+        bool got_snake = false;
+        // The diagonals reached grow by one each way, inside the box.
+        if (fmin > dmin) {
+            kvdf[--fmin - 1] = -1;
+        } else {
+            ++fmin;
+        }
+        if (fmax < dmax) {
+            kvdf[++fmax + 1] = -1;
+        } else {
+            --fmax;
+        }
+        for (long d = fmax; d >= fmin; d -= 2) {
+            long i1 = kvdf[d - 1] >= kvdf[d + 1] ? kvdf[d - 1] + 1 : kvdf[d + 1];
+            const long prev1 = i1;
+            long i2 = i1 - d;
+            for (; i1 < lim1 && i2 < lim2 && ha1[i1] == ha2[i2]; ++i1, ++i2) {
             }
-            at(v1, k1_offset) = x1;
-            if (x1 > n) {
-                k1_end += 2;
-            } else if (y1 > m) {
-                k1_start += 2;
-            } else if (front) {
-                const long k2_offset = offset + delta - k1;
-                if (k2_offset >= 0 && k2_offset < size && at(v2, k2_offset) != -1 &&
-                    x1 >= n - at(v2, k2_offset)) {
-                    compare(c, a0, a0 + x1, b0, b0 + y1);
-                    compare(c, a0 + x1, a1, b0 + y1, b1);
-                    return;
-                }
+            got_snake = got_snake || i1 - prev1 > SNAKE_COUNT;
+            kvdf[d] = i1;
+            if (odd && bmin <= d && d <= bmax && kvdb[d] <= i1) {
+                split = {i1, i2, true, true};
+                return;
             }
         }
-        for (long k2 = -d + k2_start; k2 <= d - k2_end; k2 += 2) {
-            const long k2_offset = offset + k2;
-            long x2 = k2 == -d || (k2 != d && at(v2, k2_offset - 1) < at(v2, k2_offset + 1))
-                          ? at(v2, k2_offset + 1)
-                          : at(v2, k2_offset - 1) + 1;
-            long y2 = x2 - k2;
-            while (x2 < n && y2 < m && c.a[a1 - x2 - 1] == c.b[b1 - y2 - 1]) {
-                ++x2;
-                ++y2;
+        if (bmin > dmin) {
+            kvdb[--bmin - 1] = NO_LINE;
+        } else {
+            ++bmin;
+        }
+        if (bmax < dmax) {
+            kvdb[++bmax + 1] = NO_LINE;
+        } else {
+            --bmax;
+        }
+        for (long d = bmax; d >= bmin; d -= 2) {
+            long i1 = kvdb[d - 1] < kvdb[d + 1] ? kvdb[d - 1] : kvdb[d + 1] - 1;
+            const long prev1 = i1;
+            long i2 = i1 - d;
+            for (; i1 > off1 && i2 > off2 && ha1[i1 - 1] == ha2[i2 - 1]; --i1, --i2) {
             }
-            at(v2, k2_offset) = x2;
-            if (x2 > n) {
-                k2_end += 2;
-            } else if (y2 > m) {
-                k2_start += 2;
-            } else if (!front) {
-                const long k1_offset = offset + delta - k2;
-                if (k1_offset >= 0 && k1_offset < size && at(v1, k1_offset) != -1) {
-                    const long x1 = at(v1, k1_offset);
-                    const long y1 = offset + x1 - k1_offset;
-                    if (x1 >= n - x2) {
-                        compare(c, a0, a0 + x1, b0, b0 + y1);
-                        compare(c, a0 + x1, a1, b0 + y1, b1);
-                        return;
+            got_snake = got_snake || prev1 - i1 > SNAKE_COUNT;
+            kvdb[d] = i1;
+            if (!odd && fmin <= d && d <= fmax && i1 <= kvdf[d]) {
+                split = {i1, i2, true, true};
+                return;
+            }
+        }
+        if (need_min) {
+            continue;
+        }
+        // A costly comparison that has met a long snake splits there, when
+        // a diagonal has gone far for its cost.
+        if (got_snake && ec > HEURISTIC_MIN_COST) {
+            long best = 0;
+            for (long d = fmax; d >= fmin; d -= 2) {
+                const long dd = d > fmid ? d - fmid : fmid - d;
+                const long i1 = kvdf[d];
+                const long i2 = i1 - d;
+                const long v = (i1 - off1) + (i2 - off2) - dd;
+                if (v > HEURISTIC_FACTOR * ec && v > best && off1 + SNAKE_COUNT <= i1 &&
+                    i1 < lim1 && off2 + SNAKE_COUNT <= i2 && i2 < lim2) {
+                    for (long k = 1; ha1[i1 - k] == ha2[i2 - k]; ++k) {
+                        if (k == SNAKE_COUNT) {
+                            best = v;
+                            split.i1 = i1;
+                            split.i2 = i2;
+                            break;
+                        }
                     }
                 }
             }
+            if (best > 0) {
+                split.min_lo = true;
+                split.min_hi = false;
+                return;
+            }
+            for (long d = bmax; d >= bmin; d -= 2) {
+                const long dd = d > bmid ? d - bmid : bmid - d;
+                const long i1 = kvdb[d];
+                const long i2 = i1 - d;
+                const long v = (lim1 - i1) + (lim2 - i2) - dd;
+                if (v > HEURISTIC_FACTOR * ec && v > best && off1 < i1 &&
+                    i1 <= lim1 - SNAKE_COUNT && off2 < i2 && i2 <= lim2 - SNAKE_COUNT) {
+                    for (long k = 0; ha1[i1 + k] == ha2[i2 + k]; ++k) {
+                        if (k == SNAKE_COUNT - 1) {
+                            best = v;
+                            split.i1 = i1;
+                            split.i2 = i2;
+                            break;
+                        }
+                    }
+                }
+            }
+            if (best > 0) {
+                split.min_lo = false;
+                split.min_hi = true;
+                return;
+            }
         }
-    }
-    // No line in common.
-    for (long i = a0; i < a1; ++i) {
-        c.deleted[static_cast<std::size_t>(i)] = true;
-    }
-    for (long j = b0; j < b1; ++j) {
-        c.inserted[static_cast<std::size_t>(j)] = true;
+        // Enough: the path that has gone furthest, forward or backward.
+        if (ec >= c.most_cost) {
+            long fbest = -1;
+            long fbest1 = -1;
+            for (long d = fmax; d >= fmin; d -= 2) {
+                long i1 = std::min(kvdf[d], lim1);
+                long i2 = i1 - d;
+                if (lim2 < i2) {
+                    i1 = lim2 + d;
+                    i2 = lim2;
+                }
+                if (fbest < i1 + i2) {
+                    fbest = i1 + i2;
+                    fbest1 = i1;
+                }
+            }
+            long bbest = NO_LINE;
+            long bbest1 = NO_LINE;
+            for (long d = bmax; d >= bmin; d -= 2) {
+                long i1 = std::max(off1, kvdb[d]);
+                long i2 = i1 - d;
+                if (i2 < off2) {
+                    i1 = off2 + d;
+                    i2 = off2;
+                }
+                if (i1 + i2 < bbest) {
+                    bbest = i1 + i2;
+                    bbest1 = i1;
+                }
+            }
+            if ((lim1 + lim2) - bbest < fbest - (off1 + off2)) {
+                split = {fbest1, fbest - fbest1, true, false};
+            } else {
+                split = {bbest1, bbest - bbest1, false, true};
+            }
+            return;
+        }
     }
 }
 
+// Compares a[off1, lim1) with b[off2, lim2), marking what changes.
 void
-compare(Comparison& c, long a0, long a1, long b0, long b1)
+compare(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_min)
 {
-    while (a0 < a1 && b0 < b1 && c.a[a0] == c.b[b0]) {
-        ++a0;
-        ++b0;
+    const std::uint32_t* ha1 = c.one.lines.data();
+    const std::uint32_t* ha2 = c.two.lines.data();
+    for (; off1 < lim1 && off2 < lim2 && ha1[off1] == ha2[off2]; ++off1, ++off2) {
     }
-    while (a0 < a1 && b0 < b1 && c.a[a1 - 1] == c.b[b1 - 1]) {
-        --a1;
-        --b1;
+    for (; off1 < lim1 && off2 < lim2 && ha1[lim1 - 1] == ha2[lim2 - 1]; --lim1, --lim2) {
     }
-    if (a0 == a1) {
-        for (long j = b0; j < b1; ++j) {
-            c.inserted[static_cast<std::size_t>(j)] = true;
+    if (off1 == lim1) {
+        for (; off2 < lim2; ++off2) {
+            (*c.two
+                  .changed)[static_cast<std::size_t>(c.two.index[static_cast<std::size_t>(off2)])] =
+                true;
         }
-        return;
-    }
-    if (b0 == b1) {
-        for (long i = a0; i < a1; ++i) {
-            c.deleted[static_cast<std::size_t>(i)] = true;
+    } else if (off2 == lim2) {
+        for (; off1 < lim1; ++off1) {
+            (*c.one
+                  .changed)[static_cast<std::size_t>(c.one.index[static_cast<std::size_t>(off1)])] =
+                true;
         }
-        return;
+    } else {
+        Split split;
+        find_split(c, off1, lim1, off2, lim2, need_min, split);
+        compare(c, off1, split.i1, off2, split.i2, split.min_lo);
+        compare(c, split.i1, lim1, split.i2, lim2, split.min_hi);
     }
-    bisect(c, a0, a1, b0, b1);
+}
+
+// How a line of one text matches the other: not at all (0), a few times (1),
+// or many times (2).
+std::vector<char>
+match_kinds(const std::vector<std::uint32_t>& lines,
+            std::size_t first,
+            std::size_t last,
+            const std::unordered_map<std::uint32_t, long>& other_counts)
+{
+    const long limit = std::min(rough_root(static_cast<long>(lines.size())), MULTIMATCH_LIMIT);
+    std::vector<char> kinds(lines.size() + 1, 0);
+    for (std::size_t i = first; i < last; ++i) {
+        const auto found = other_counts.find(lines[i]);
+        const long matches = found == other_counts.end() ? 0 : found->second;
+        kinds[i] = matches == 0 ? 0 : matches >= limit ? 2 : 1;
+    }
+    return kinds;
+}
+
+// Whether the line `i` of many matches stands among lines of none so that it
+// is better set aside: the lines around it, up to a line of a few matches,
+// hold fewer than one in KEEP_RUN lines of many.
+bool
+among_unmatched(const std::vector<char>& kinds, long i, long first, long last)
+{
+    first = i - first > SCAN_WINDOW ? i - SCAN_WINDOW : first;
+    last = last - i > SCAN_WINDOW ? i + SCAN_WINDOW : last;
+    long none_before = 0;
+    long many_before = 1;
+    for (long r = 1; i - r >= first; ++r) {
+        const char kind = kinds[static_cast<std::size_t>(i - r)];
+        if (kind == 0) {
+            ++none_before;
+        } else if (kind == 2) {
+            ++many_before;
+        } else {
+            break;
+        }
+    }
+    if (none_before == 0) {
+        return false;
+    }
+    long none_after = 0;
+    long many_after = 1;
+    for (long r = 1; i + r <= last; ++r) {
+        const char kind = kinds[static_cast<std::size_t>(i + r)];
+        if (kind == 0) {
+            ++none_after;
+        } else if (kind == 2) {
+            ++many_after;
+        } else {
+            break;
+        }
+    }
+    if (none_after == 0) {
+        return false;
+    }
+    const long none = none_before + none_after;
+    const long many = many_before + many_after;
+    return many * KEEP_RUN < many + none;
+}
+
+// Fills `side` with the lines of `lines[first, last)` that are compared;
+// marks the others changed.
+void
+keep_compared(Side& side,
+              const std::vector<std::uint32_t>& lines,
+              std::size_t first,
+              std::size_t last,
+              const std::vector<char>& kinds)
+{
+    for (std::size_t i = first; i < last; ++i) {
+        const char kind = kinds[i];
+        if (kind == 1 || (kind == 2 && !among_unmatched(kinds,
+                                                        static_cast<long>(i),
+                                                        static_cast<long>(first),
+                                                        static_cast<long>(last) - 1))) {
+            side.lines.push_back(lines[i]);
+            side.index.push_back(static_cast<long>(i));
+        } else {
+            (*side.changed)[i] = true;
+        }
+    }
 }
 
 // Which gaps between the kept lines hold a changed line of `changed`: gap
@@ -157,9 +362,10 @@ changed_gaps(const std::vector<bool>& changed)
 
 // Slides each run of changed lines of one text as the diff git writes does:
 // up as far as the lines let it (a run can move past an equal line before
-// it), joining the runs it meets, then down as far as they let it; then
-// back up to the last place where it stood in the same gap as a change of
-// the other text, when it passed one, so that the two make one change.
+// it), joining the runs it meets, then down as far as they let it, again
+// while it grows by joining; then back up to the last place where it stood
+// in the same gap as a change of the other text, when it passed one, so
+// that the two make one change.
 void
 compact(std::vector<bool>& changed,
         const std::vector<std::uint32_t>& lines,
@@ -168,7 +374,7 @@ compact(std::vector<bool>& changed,
     const std::vector<bool> other_gaps = changed_gaps(other);
     const std::size_t n = lines.size();
     std::size_t i = 0;
-    std::size_t kept = 0;  // kept lines before i
+    std::size_t kept = 0;  // kept lines before the run
     while (i < n) {
         if (!changed[i]) {
             ++i;
@@ -176,35 +382,49 @@ compact(std::vector<bool>& changed,
             continue;
         }
         std::size_t start = i;
-        while (i < n && changed[i]) {
-            ++i;
+        std::size_t end = i;
+        while (end < n && changed[end]) {
+            ++end;
         }
-        while (start > 0 && !changed[start - 1] && lines[start - 1] == lines[i - 1]) {
+        const auto slide_up = [&] {
             changed[--start] = true;
-            changed[--i] = false;
+            changed[--end] = false;
             --kept;
             while (start > 0 && changed[start - 1]) {
                 --start;
             }
-        }
-        std::size_t matching_end = other_gaps[kept] ? i : n + 1;
-        while (i < n && !changed[i] && lines[start] == lines[i]) {
-            changed[start++] = false;
-            changed[i++] = true;
-            ++kept;
-            while (i < n && changed[i]) {
-                ++i;
+        };
+        std::size_t earliest_end = end;
+        std::size_t matching_end = n + 1;
+        std::size_t size = 0;
+        do {
+            size = end - start;
+            matching_end = n + 1;
+            while (start > 0 && lines[start - 1] == lines[end - 1]) {
+                slide_up();
             }
+            earliest_end = end;
             if (other_gaps[kept]) {
-                matching_end = i;
+                matching_end = end;
+            }
+            while (end < n && lines[start] == lines[end]) {
+                changed[start++] = false;
+                changed[end++] = true;
+                ++kept;
+                while (end < n && changed[end]) {
+                    ++end;
+                }
+                if (other_gaps[kept]) {
+                    matching_end = end;
+                }
+            }
+        } while (size != end - start);
+        if (end != earliest_end && matching_end <= n) {
+            while (!other_gaps[kept]) {
+                slide_up();
             }
         }
-        while (matching_end <= n && i > matching_end && start > 0 && !changed[start - 1] &&
-               lines[start - 1] == lines[i - 1]) {
-            changed[--start] = true;
-            changed[--i] = false;
-            --kept;
-        }
+        i = end;
     }
 }
 
@@ -266,10 +486,41 @@ diff_lines(const std::vector<std::uint32_t>& a,
 {
     deleted.assign(a.size(), false);
     inserted.assign(b.size(), false);
-    const std::size_t size = a.size() + b.size() + 4;
-    Comparison c{
-        a.data(), b.data(), deleted, inserted, std::vector<long>(size), std::vector<long>(size)};
-    compare(c, 0, static_cast<long>(a.size()), 0, static_cast<long>(b.size()));
+    // The first and last lines that both have are set aside.
+    std::size_t first = 0;
+    const std::size_t shorter = std::min(a.size(), b.size());
+    while (first < shorter && a[first] == b[first]) {
+        ++first;
+    }
+    std::size_t tail = 0;
+    while (tail < shorter - first && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
+        ++tail;
+    }
+    // How often each line stands in each text, all of it.
+    std::unordered_map<std::uint32_t, long> a_counts;
+    std::unordered_map<std::uint32_t, long> b_counts;
+    for (const std::uint32_t line : a) {
+        ++a_counts[line];
+    }
+    for (const std::uint32_t line : b) {
+        ++b_counts[line];
+    }
+    Comparison c;
+    c.one.changed = &deleted;
+    c.two.changed = &inserted;
+    keep_compared(
+        c.one, a, first, a.size() - tail, match_kinds(a, first, a.size() - tail, b_counts));
+    keep_compared(
+        c.two, b, first, b.size() - tail, match_kinds(b, first, b.size() - tail, a_counts));
+    const long n = static_cast<long>(c.one.lines.size());
+    const long m = static_cast<long>(c.two.lines.size());
+    const long diagonals = n + m + 3;
+    c.forward_store.assign(static_cast<std::size_t>(diagonals), 0);
+    c.backward_store.assign(static_cast<std::size_t>(diagonals), 0);
+    c.forward = c.forward_store.data() + m + 1;
+    c.backward = c.backward_store.data() + m + 1;
+    c.most_cost = std::max(rough_root(diagonals), MAX_COST_MIN);
+    compare(c, 0, n, 0, m, false);
     compact(deleted, a, inserted);
     compact(inserted, b, deleted);
 }

@@ -31,10 +31,14 @@ void number_lines(const std::string& a_text,
                   std::vector<std::uint32_t>& a,
                   std::vector<std::uint32_t>& b);
 
-// A shortest edit script from `a` to `b` (Myers' O(ND) difference, in
-// linear space): deleted[i] tells that line i of `a` is not in `b`,
-// inserted[j] that line j of `b` is not in `a`; the lines kept are the
-// longest common subsequence that the script leaves.
+// An edit script from `a` to `b` as git's diff finds it, so that a merge
+// built on it agrees with git's: Myers' O(ND) difference in linear space,
+// after the common first and last lines, and the lines that the other text
+// lacks or has many times among such lines, are set aside; a costly
+// comparison is cut off as git cuts it. The script is a shortest one but
+// where those set aside or the cut-off make it longer. deleted[i] tells
+// that line i of `a` is not in `b`, inserted[j] that line j of `b` is not
+// in `a`; each run of changed lines stands as git's diff puts it.
 void diff_lines(const std::vector<std::uint32_t>& a,
                 const std::vector<std::uint32_t>& b,
                 std::vector<bool>& deleted,

@@ -1,10 +1,9 @@
 // Holds the three-way merge of --update to git merge-file -p --diff3 (the
 // oracle, in the tests only) over random triples of line files: edits,
 // moves, blank lines, repeated lines, CR LF, a last line without its line
-// end, empty files. No triple that git merges clean may merge clean here to
-// other bytes; the triples that git merges clean and this merge marks as a
-// conflict, and those that git marks, are counted, with an example of each
-// kind of difference.
+// end, empty files. Every triple that git merges clean must merge clean here
+// to the same bytes; the triples that git marks as a conflict are counted
+// by how this merge takes them, with an example of each kind of difference.
 //
 //   merge_against_git [TRIPLES] [SEED]
 #include <sys/wait.h>
@@ -189,10 +188,9 @@ main(int argc, char** argv)
             kind = conflicts == 0 && ours == theirs_merge ? "git clean, the same bytes"
                    : conflicts == 0                       ? "git clean, other bytes"
                                                           : "git clean, a conflict here";
-            // A merge that git makes clean may be a conflict here (the two
-            // line diffs can line up repeated lines otherwise), never other
-            // bytes taken in silence.
-            if (kind == "git clean, other bytes") {
+            // The line diff lines up repeated lines as git's does, so that
+            // a merge that git makes clean is clean here too, to its bytes.
+            if (kind != "git clean, the same bytes") {
                 ++failures;
             }
         } else {
@@ -217,6 +215,6 @@ main(int argc, char** argv)
         std::cout << "\nAn example of \"" << kind << "\":\n" << example;
     }
     std::cout << (failures == 0 ? "PASS" : "FAIL") << ": " << triples << " triples, " << failures
-              << " that git merges clean merged clean to other bytes here\n";
+              << " that git merges clean merged otherwise here\n";
     return failures == 0 ? 0 : 1;
 }
