@@ -137,8 +137,8 @@ host_each_file(const char* native, void (*visit)(const char* name, void* context
 bool host_is_folder(const char* native);
 
 // Puts the file `from` in the place of `to`, in one step: `to` is the old
-// file until it is the new one. Gives false, changing nothing, when it
-// cannot. (Not on DOS.)
+// file until it is the new one, which takes its permissions (POSIX). Gives
+// false, changing nothing, when it cannot. (Not on DOS.)
 bool host_replace(const char* from, const char* to);
 
 // Deletes the file `native`. Gives false when it cannot. (Not on DOS.)

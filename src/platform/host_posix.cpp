@@ -572,6 +572,12 @@ host_each_file(const char* native, void (*visit)(const char* name, void* context
 bool
 host_replace(const char* from, const char* to)
 {
+    // The new file takes the permissions of the one it replaces: a script
+    // stays executable, a file kept from others stays so.
+    struct stat old;
+    if (stat(to, &old) == 0 && chmod(from, old.st_mode & 07777) != 0) {
+        return false;
+    }
     return std::rename(from, to) == 0;
 }
 
