@@ -153,6 +153,41 @@ shown(const std::string& text)
     return out;
 }
 
+// `text` with every CR LF as LF.
+std::string
+without_cr(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// `merged` with the line end of each conflict mark as git writes it, LF:
+// this merge ends a mark as the user's lines end.
+std::string
+marks_with_git_line_ends(const std::string& merged)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start < merged.size()) {
+        std::size_t end = merged.find('\n', start);
+        end = end == std::string::npos ? merged.size() : end + 1;
+        std::string line = merged.substr(start, end - start);
+        const bool mark = line.rfind("<<<<<<< ", 0) == 0 || line.rfind("||||||| ", 0) == 0 ||
+                          line.rfind(">>>>>>> ", 0) == 0 || line == "=======\r\n";
+        if (mark && line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) {
+            line.erase(line.size() - 2, 1);
+        }
+        out += line;
+        start = end;
+    }
+    return out;
+}
+
 }  // namespace
 
 int
@@ -196,7 +231,11 @@ main(int argc, char** argv)
         } else {
             kind = conflicts == 0         ? "git conflict, clean here"
                    : ours == theirs_merge ? "git conflict, the same bytes"
-                                          : "git conflict, other marks";
+                   : marks_with_git_line_ends(ours) == theirs_merge
+                       ? "git conflict, the same but the marks end as the lines do"
+                   : without_cr(ours) == without_cr(theirs_merge)
+                       ? "git conflict, the same but for the kind of line ends"
+                       : "git conflict, other marks";
         }
         if (++counts[kind] == 1 && kind != "git clean, the same bytes" &&
             kind != "git conflict, the same bytes") {
