@@ -96,5 +96,35 @@ TEST(Merge, ConflictIsMarkedAsGitMarksIt)
     EXPECT_EQ(n, 1U);
 }
 
+// Where repeated lines let the two diffs line up either way, they line up
+// as git's do, and the merges that git makes clean are clean here: the
+// kept lines of a move are the repeated ones, a deletion among equal lines
+// stands where git puts it.
+TEST(Merge, RepeatedLinesLineUpAsGitsDo)
+{
+    const struct {
+        std::vector<std::string> base, mine, theirs, merged;
+    } cases[] = {
+        // Two lines moved below two of three equal lines; the last line
+        // changed on the other side.
+        {{"line 790", "line 264", "y", "y", "y", "z"},
+         {"// note", "y", "y", "line 790", "line 264", "y", "z"},
+         {"line 790", "line 264", "y", "y", "y", "z 2"},
+         {"// note", "y", "y", "line 790", "line 264", "y", "z 2"}},
+        // A line inserted before a blank, another after the next line.
+        {{"z", "int a;", "", "", ""},
+         {"z", "", "end", "int a;", "", ""},
+         {"z", "", "", "int a;", "line 546", "", ""},
+         {"z", "", "end", "int a;", "", "int a;", "line 546", "", ""}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(joined(test.mine));
+        std::size_t n = 1;
+        EXPECT_EQ(merge(joined(test.base), joined(test.mine), joined(test.theirs), n),
+                  joined(test.merged));
+        EXPECT_EQ(n, 0U);
+    }
+}
+
 }  // namespace
 }  // namespace tarvold
