@@ -68,8 +68,11 @@ struct RunEffects {
     void (*line_done)();
     bool (*stopped)();
 
-    // The template's values fixed, at its first directive (values.hpp).
+    // The template's values fixed, at its first directive (values.hpp); a
+    // $VALUE line that cannot be taken, and why: a run stops there
+    // (template_values.failed), a check warns and reads on.
     void (*values_fixed)();
+    void (*value_line_fault)(const char* why);
 };
 
 }  // namespace tarvold

@@ -85,6 +85,7 @@ const RunEffects check_run = {
     check_line_done,
     check_stopped,
     do_nothing,
+    check_value_line_fault,
 };
 
 }  // namespace tarvold

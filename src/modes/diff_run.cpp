@@ -6,6 +6,7 @@
 #include "diff/unified.hpp"
 #include "messages/messages.hpp"
 #include "modes/modes.hpp"
+#include "modes/segment_reports.hpp"
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
 #include "platform/text_writer.hpp"
@@ -115,6 +116,7 @@ const RunEffects diff_run = {
     do_nothing,
     never_stops,
     do_nothing,
+    report_value_line_fault,
 };
 
 int

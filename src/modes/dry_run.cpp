@@ -171,6 +171,7 @@ const RunEffects dry_run = {
     do_nothing,
     never_stops,
     report_values,
+    report_value_line_fault,
 };
 
 }  // namespace tarvold

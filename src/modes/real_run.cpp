@@ -82,6 +82,7 @@ const RunEffects real_run = {
     do_nothing,
     never_stops,
     do_nothing,
+    report_value_line_fault,
 };
 
 }  // namespace tarvold

@@ -127,4 +127,12 @@ report_end_without_begin()
     console_print(text::END_WITHOUT_BEGIN, static_cast<unsigned long long>(line_number));
 }
 
+void
+report_value_line_fault(const char* why)
+{
+    console_print(
+        text::VALUE_LINE_FAULT, template_name, static_cast<unsigned long long>(line_number), why);
+    template_values.failed = true;
+}
+
 }  // namespace tarvold

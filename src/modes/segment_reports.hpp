@@ -24,6 +24,9 @@ void report_directory_predicted(const char* name);
 void report_illegal_directive();
 void report_end_without_begin();
 
+// A $VALUE line that cannot be taken: its error line, and the run stops.
+void report_value_line_fault(const char* why);
+
 // The length of the output name `name` without its padding blanks, for the
 // messages that name a file in the middle of a sentence.
 int trimmed_length(const char* name);

@@ -300,7 +300,7 @@ check_derived_markers(const char* text)
         warn(text::CHECK_VALUE_LINE_IGNORED, VALUE_LINE, MARKERS_LINE);
     }
     // A value's own line names it, and uses it not.
-    if (names_a_value(text) && directive_count == 0) {
+    if (directive_count == 0 && names_a_value(text)) {
         return;
     }
     const std::size_t count = markers_in_use() > MARKER_COUNT ? markers_in_use() : MARKER_COUNT;
@@ -384,7 +384,9 @@ check_text_line(const char* text, const char* upper, bool open)
             warn(text::CHECK_BEGIN_UNKNOWN, column(static_cast<std::size_t>(at - upper)), written);
         }
     }
-    for (const char* at = std::strstr(upper, marker); at != nullptr;
+    // A value's own line names its marker, and writes nothing.
+    const bool names_value = directive_count == 0 && names_a_value(text);
+    for (const char* at = names_value ? nullptr : std::strstr(upper, marker); at != nullptr;
          at = std::strstr(at + 1, marker)) {
         const auto start = static_cast<std::size_t>(at - upper);
         if (std::strncmp(text + start, marker, MARKER_LENGTH) != 0) {
@@ -525,6 +527,12 @@ void
 check_end_without_begin()
 {
     warn(text::CHECK_END_WITHOUT_BEGIN, segment_table[SEG_END].directive);
+}
+
+void
+check_value_line_fault(const char* why)
+{
+    warn("%s", why);
 }
 
 bool

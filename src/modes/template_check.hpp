@@ -40,6 +40,7 @@ void check_begun_again(int row, std::uint64_t first_line);       // a file begun
 void check_begin_while_open(int row, std::uint64_t begun_line);  // a named $BEGIN, a segment open
 void check_illegal_directive();                                  // four or more after "$BEGIN ."
 void check_end_without_begin();                                  // an $END, no segment open
+void check_value_line_fault(const char* why);                    // a $VALUE line not taken
 
 // Whether the check stopped at its warning limit.
 bool check_stopped();

@@ -7,6 +7,7 @@
 
 #include "messages/messages.hpp"
 #include "modes/modes.hpp"
+#include "modes/segment_reports.hpp"
 #include "names/letter_case.hpp"
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
@@ -222,6 +223,7 @@ const RunEffects skeleton_proof = {
     do_nothing,
     never_stops,
     do_nothing,
+    report_value_line_fault,
 };
 
 }  // namespace tarvold

@@ -43,7 +43,7 @@ is_value_name_character(char c)
 
 void line_fault(const char* reason, ...) __attribute__((format(printf, 1, 2)));
 
-// A fault of the template's line line_number, told, and the reading stopped.
+// A fault of the template's line line_number, told as the mode tells it.
 void
 line_fault(const char* reason, ...)
 {
@@ -52,9 +52,7 @@ line_fault(const char* reason, ...)
     va_start(arguments, reason);
     std::vsnprintf(why, sizeof why, reason, arguments);
     va_end(arguments);
-    console_print(
-        text::VALUE_LINE_FAULT, template_name, static_cast<unsigned long long>(line_number), why);
-    template_values.failed = true;
+    run_effects->value_line_fault(why);
 }
 
 // Where the value `index` was given, or its template line, for an error.
