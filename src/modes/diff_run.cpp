@@ -5,6 +5,7 @@
 
 #include "diff/unified.hpp"
 #include "messages/messages.hpp"
+#include "modes/current_output.hpp"
 #include "modes/modes.hpp"
 #include "modes/segment_reports.hpp"
 #include "platform/console.hpp"
@@ -12,7 +13,6 @@
 #include "platform/text_writer.hpp"
 #include "platform/whole_file.hpp"
 #include "run_state/run_state.hpp"
-#include "template/line_output.hpp"
 
 // --diff: the run's reading and switching of segments, with each output
 // file's bytes kept in a scratch file of its own, through the same writer
@@ -57,31 +57,6 @@ open_output(int, const char* file_name)
     return OutputOutcome::CREATED;
 }
 
-bool
-output_open()
-{
-    return platform::is_open(current_output);
-}
-
-void
-write_line(const char* text, std::size_t length)
-{
-    write_output_line(text, length, current_output);
-}
-
-bool
-close_output()
-{
-    return platform::close_text_output(current_output);
-}
-
-// The fast path writes to the scratch file as it writes to a file.
-bool
-takes_plain_lines()
-{
-    return true;
-}
-
 void
 segment_opened(int, OutputOutcome)
 {
@@ -104,10 +79,10 @@ const RunEffects diff_run = {
     tell_nothing,
     tell_nothing,
     open_output,
-    output_open,
-    write_line,
-    close_output,
-    takes_plain_lines,
+    current_output_open,
+    write_to_current_output,
+    close_current_output,
+    takes_every_plain_line,
     segment_opened,
     segment_closed,
     do_nothing,

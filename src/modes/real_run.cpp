@@ -1,11 +1,11 @@
 #include "messages/messages.hpp"
+#include "modes/current_output.hpp"
 #include "modes/modes.hpp"
 #include "modes/output_identities.hpp"
 #include "modes/segment_reports.hpp"
 #include "platform/file_probe.hpp"
 #include "platform/text_writer.hpp"
 #include "run_state/run_state.hpp"
-#include "template/line_output.hpp"
 
 // The run: makes base_path's directory and the output files, and writes
 // their lines.
@@ -30,31 +30,6 @@ open_output(int, const char* file_name)
                                                        : OutputOutcome::FAILED;
 }
 
-bool
-output_open()
-{
-    return platform::is_open(current_output);
-}
-
-void
-write_line(const char* text, std::size_t length)
-{
-    write_output_line(text, length, current_output);
-}
-
-bool
-close_output()
-{
-    return platform::close_text_output(current_output);
-}
-
-// Every line the run copies may go through the fast path.
-bool
-takes_plain_lines()
-{
-    return true;
-}
-
 void
 segment_opened(int row, OutputOutcome outcome)
 {
@@ -70,10 +45,10 @@ const RunEffects real_run = {
     report_directory_attempted,
     report_directory_made,
     open_output,
-    output_open,
-    write_line,
-    close_output,
-    takes_plain_lines,
+    current_output_open,
+    write_to_current_output,
+    close_current_output,
+    takes_every_plain_line,
     segment_opened,
     report_segment_closed,
     report_illegal_directive,
