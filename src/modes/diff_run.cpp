@@ -47,7 +47,7 @@ open_output(int, const char* file_name)
     if (output->scratch != nullptr) {
         std::fclose(output->scratch);
     }
-    output->scratch = std::tmpfile();
+    output->scratch = platform::open_scratch_stream();
     if (output->scratch == nullptr ||
         !platform::open_text_output_scratch(current_output, output->scratch)) {
         platform::console_print(text::DIFF_CANNOT_COMPARE, file_name);

@@ -33,6 +33,11 @@ bool host_close(HostFile file);
 // open (the same file and offset), or NO_FILE.
 HostFile host_duplicate_stream(std::FILE* stream);
 
+// A new scratch file, read and written as bytes and gone once closed; its
+// name is the process's own, whatever other programs make at that moment.
+// Gives nullptr when none can be made. (Not on DOS.)
+std::FILE* host_scratch_stream();
+
 // Standard output.
 HostFile host_standard_output();
 

@@ -270,6 +270,12 @@ host_duplicate_stream(std::FILE* stream)
     return fcntl(fileno(stream), F_DUPFD_CLOEXEC, 0);
 }
 
+std::FILE*
+host_scratch_stream()
+{
+    return std::tmpfile();
+}
+
 HostFile
 host_standard_output()
 {

@@ -348,6 +348,26 @@ host_duplicate_stream(std::FILE* stream)
     return _dup(_fileno(stream));
 }
 
+std::FILE*
+host_scratch_stream()
+{
+    // In the user's temporary folder, under a name that the system makes
+    // and creates at once, so that no other process takes it between the
+    // choice and the open (the C library's tmpfile deletes the name it
+    // chose before it opens it); deleted when the last handle closes.
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"tvd", 0, name) == 0) {
+        return nullptr;
+    }
+    std::FILE* stream = _wfopen(name, L"w+bD");
+    if (stream == nullptr) {
+        DeleteFileW(name);
+    }
+    return stream;
+}
+
 HostFile
 host_standard_output()
 {

@@ -57,6 +57,12 @@ replace_whole_file(const char* name, const std::string& bytes)
     return false;
 }
 
+std::FILE*
+open_scratch_stream()
+{
+    return host_scratch_stream();
+}
+
 bool
 read_whole_stream(std::FILE* scratch, std::string& bytes)
 {

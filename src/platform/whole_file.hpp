@@ -17,6 +17,10 @@ bool read_whole_file(const char* name, std::string& bytes);
 // no new file behind. Gives false when it fails.
 bool replace_whole_file(const char* name, const std::string& bytes);
 
+// A new scratch file, read and written as bytes, gone once closed; nullptr
+// when none can be made.
+std::FILE* open_scratch_stream();
+
 // Reads the scratch stream `scratch` whole, from its start, into `bytes`.
 bool read_whole_stream(std::FILE* scratch, std::string& bytes);
 

@@ -18,6 +18,7 @@
 #include "platform/file_probe.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
+#include "platform/whole_file.hpp"
 #include "run_state/run_state.hpp"
 #include "template/derived_markers.hpp"
 #include "template/directive.hpp"
@@ -771,7 +772,7 @@ make_skeleton_run(int count, char** operands)
             return 1;
         }
     }
-    std::FILE* made = std::tmpfile();
+    std::FILE* made = platform::open_scratch_stream();
     if (made == nullptr) {
         console_print(text::MAKE_NO_SCRATCH);
         return 1;
