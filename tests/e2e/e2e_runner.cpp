@@ -738,7 +738,8 @@ void
 compare_dry_run(const Case& test,
                 const std::vector<std::string>& program,
                 const std::vector<std::string>& arguments,
-                const fs::path& scratch)
+                const fs::path& scratch,
+                const std::string& retry_log)
 {
     Effects said;
     Effects done;
@@ -747,22 +748,42 @@ compare_dry_run(const Case& test,
     for (const bool dry : {true, false}) {
         const fs::path work = scratch / (dry ? "dry" : "real");
         const fs::path caught = scratch / (dry ? "dry-console" : "real-console");
-        fs::remove_all(work);
-        fs::create_directories(work);
-        fs::create_directories(caught);
-        copy_tree(test.dir / "in", work);
-        if (!run_script(fs::absolute(test.dir / "setup"), work)) {
-            return;
-        }
         std::vector<std::string> command = program;
         if (dry) {
             command.push_back("--dry-run");
         }
         command.insert(command.end(), arguments.begin(), arguments.end());
-        const Tree before = snapshot(work);
-        const int status = run_program(command, work, caught, Streams{});
-        if (status < 0) {
-            return;
+        // As in a case's own runs: a run under a host that left no console
+        // byte (the banner goes out first) and no trace never started, and
+        // is run again from a fresh folder, told.
+        Tree before;
+        int status = 0;
+        for (int attempt = 1;; ++attempt) {
+            fs::remove_all(work);
+            fs::create_directories(work);
+            fs::create_directories(caught);
+            copy_tree(test.dir / "in", work);
+            if (!run_script(fs::absolute(test.dir / "setup"), work)) {
+                return;
+            }
+            before = snapshot(work);
+            status = run_program(command, work, caught, Streams{});
+            if (status < 0) {
+                return;
+            }
+            const bool never_started = WIFEXITED(status) && read_file(caught / "stdout").empty() &&
+                                       same_tree(before, snapshot(work));
+            if (test.host.empty() || !never_started || attempt == HOST_START_ATTEMPTS) {
+                break;
+            }
+            std::cout << "NOTE: the program left no console byte and no trace (status "
+                      << WEXITSTATUS(status) << "): the host never started it; running it again\n";
+            if (!retry_log.empty()) {
+                std::ofstream(retry_log, std::ios::app)
+                    << test.dir.filename().string() << ": a " << (dry ? "dry run" : "run")
+                    << ", attempt " << attempt << " left no trace, status " << WEXITSTATUS(status)
+                    << '\n';
+            }
         }
         statuses[dry ? 0 : 1] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         const Tree after = snapshot(work);
@@ -886,7 +907,7 @@ main(int argc, char** argv)
         std::vector<std::string> arguments;
         for (std::size_t run = 0; readable && run < test.runs.size() && !failed; ++run) {
             if (template_run(test.runs[run], arguments)) {
-                compare_dry_run(test, program, arguments, scratch);
+                compare_dry_run(test, program, arguments, scratch, retry_log);
                 ++compared;
             }
         }
