@@ -36,13 +36,6 @@ write_line(const char*, std::size_t)
 {
 }
 
-bool
-close_output()
-{
-    predicted_open = false;
-    return true;
-}
-
 // The check looks at every line.
 bool
 takes_plain_lines()
@@ -75,7 +68,7 @@ const RunEffects check_run = {
     open_output,
     output_open,
     write_line,
-    close_output,
+    close_predicted_output,
     takes_plain_lines,
     segment_opened,
     segment_closed,

@@ -22,13 +22,6 @@
 namespace tarvold {
 namespace {
 
-bool
-create_directory(const char* name)
-{
-    directory_predicted = platform::predict_create_directory(name);
-    return directory_predicted;
-}
-
 // The output `file_name` begins: a file begun again under its own name is
 // emptied and written again, as the run does.
 OutputOutcome
@@ -75,7 +68,7 @@ segment_closed(int, int, bool written, bool)
 const RunEffects diff_run = {
     platform::predict_open_existing_file,
     platform::predict_create_new_file,
-    create_directory,
+    predict_directory,
     tell_nothing,
     tell_nothing,
     open_output,

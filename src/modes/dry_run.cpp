@@ -20,13 +20,6 @@
 namespace tarvold {
 namespace {
 
-bool
-create_directory(const char* name)
-{
-    directory_predicted = platform::predict_create_directory(name);
-    return directory_predicted;
-}
-
 // What opening `file_name` would come to. `made_by_the_run`: an earlier
 // segment would have made the file, so it exists by then.
 OutputOutcome
@@ -100,13 +93,6 @@ write_line(const char* text, std::size_t length)
     segment_line_open = end[-1] != '\n';
 }
 
-bool
-close_output()
-{
-    predicted_open = false;
-    return true;
-}
-
 // The lines of an open file are counted one by one; those that go nowhere
 // may pass through the fast path.
 bool
@@ -155,13 +141,13 @@ report_values()
 const RunEffects dry_run = {
     platform::predict_open_existing_file,
     platform::predict_create_new_file,
-    create_directory,
+    predict_directory,
     report_directory_attempted,
     report_directory_predicted,
     open_output,
     output_open,
     write_line,
-    close_output,
+    close_predicted_output,
     takes_plain_lines,
     segment_opened,
     segment_closed,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "effects/effects.hpp"
+#include "platform/file_probe.hpp"
+#include "run_state/run_state.hpp"
 
 // The modes of running, each one table of effects that run_effects points
 // to: the program's entry and its actions choose one.
@@ -29,6 +31,22 @@ inline bool
 never_stops()
 {
     return false;
+}
+
+// What the modes that change nothing share: the base path's directory
+// predicted, not made, and noted for the outputs after it; the open
+// segment's predicted file closed.
+inline bool
+predict_directory(const char* name)
+{
+    directory_predicted = platform::predict_create_directory(name);
+    return directory_predicted;
+}
+inline bool
+close_predicted_output()
+{
+    predicted_open = false;
+    return true;
 }
 
 }  // namespace tarvold
