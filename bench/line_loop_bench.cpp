@@ -30,7 +30,8 @@ set_up(const char* line)
     reset_run_state();
     std::strcpy(replacement_text, "myapp");
     build_output_names();
-    platform::open_text_output(current_output, "/dev/null");
+    platform::OutputOpening opening;
+    platform::open_text_output_unemptied(current_output, "/dev/null", opening);
     platform::console().file = open("/dev/null", O_WRONLY);
     std::strcpy(line_buffer, line);
 }

@@ -23,6 +23,15 @@ target_include_directories(tarvold_dos SYSTEM PRIVATE
 target_include_directories(tarvold_dos PRIVATE src ${CMAKE_CURRENT_BINARY_DIR}/generated)
 target_link_libraries(tarvold_dos PRIVATE project_warnings)
 set(link_script ${PROJECT_SOURCE_DIR}/src/platform/dos/com.ld)
-target_link_options(tarvold_dos PRIVATE -Wl,-T,${link_script} -Wl,-Map,TARVOLD.MAP)
+# The link makes an ELF file, TARVOLD.ELF, and its bytes become the .COM
+# program: ld drops the sections that nothing uses only from an ELF file,
+# never from one it writes as bare bytes.
+target_link_options(tarvold_dos PRIVATE -Wl,-T,${link_script} -Wl,-Map,TARVOLD.MAP -Wl,--no-warn-rwx-segments)
 set_target_properties(tarvold_dos PROPERTIES
-  OUTPUT_NAME TARVOLD SUFFIX .COM LINK_DEPENDS ${link_script})
+  OUTPUT_NAME TARVOLD SUFFIX .ELF LINK_DEPENDS ${link_script})
+find_program(OBJCOPY_PROGRAM objcopy REQUIRED)
+add_custom_command(TARGET tarvold_dos POST_BUILD
+  COMMAND ${OBJCOPY_PROGRAM} -O binary TARVOLD.ELF TARVOLD.COM
+  BYPRODUCTS TARVOLD.COM
+  WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+  VERBATIM)

@@ -110,6 +110,25 @@ append_lines(Output& out, const Side& side, bool is_mine, long from, long to)
     }
 }
 
+// The marks of a conflict, as git writes them.
+constexpr char MINE_MARK[] = "<<<<<<<";
+constexpr char BASE_MARK[] = "|||||||";
+constexpr char SPLIT_MARK[] = "=======";
+constexpr char THEIRS_MARK[] = ">>>>>>>";
+constexpr std::size_t MARK_LENGTH = sizeof MINE_MARK - 1;
+
+// Whether the line of `text` at `at` begins with `mark`, a blank or the
+// line's end after it.
+bool
+line_begins_with_mark(const std::string& text, std::size_t at, const char* mark)
+{
+    if (text.compare(at, MARK_LENGTH, mark) != 0) {
+        return false;
+    }
+    const std::size_t after = at + MARK_LENGTH;
+    return after == text.size() || text[after] == ' ' || text[after] == '\r' || text[after] == '\n';
+}
+
 // A mark line; one after a last line without a line end begins a line.
 void
 append_mark(Output& out, const char* mark, const char* label)
@@ -126,6 +145,25 @@ append_mark(Output& out, const char* mark, const char* label)
 }
 
 }  // namespace
+
+bool
+holds_conflict_marks(const std::string& text)
+{
+    bool begun = false;
+    for (std::size_t at = 0; at < text.size();) {
+        if (!begun) {
+            begun = line_begins_with_mark(text, at, MINE_MARK);
+        } else if (line_begins_with_mark(text, at, THEIRS_MARK)) {
+            return true;
+        }
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) {
+            break;
+        }
+        at = end + 1;
+    }
+    return false;
+}
 
 std::size_t
 merge_texts(const std::string& base_text,
@@ -175,13 +213,13 @@ merge_texts(const std::string& base_text,
             append_lines(out, mine, true, m, m_end);
         } else {
             ++conflicts;
-            append_mark(out, "<<<<<<<", labels.mine);
+            append_mark(out, MINE_MARK, labels.mine);
             append_lines(out, mine, true, m, m_end);
-            append_mark(out, "|||||||", labels.base);
+            append_mark(out, BASE_MARK, labels.base);
             append_lines(out, base, false, i, k);
-            append_mark(out, "=======", nullptr);
+            append_mark(out, SPLIT_MARK, nullptr);
             append_lines(out, theirs, false, t, t_end);
-            append_mark(out, ">>>>>>>", labels.theirs);
+            append_mark(out, THEIRS_MARK, labels.theirs);
         }
         if (k == n) {
             break;

@@ -22,6 +22,11 @@ struct MergeLabels {
     const char* theirs;
 };
 
+// Whether `text` holds the marks of a conflict that a merge left: a line
+// that begins with the first mark and a later line that begins with the
+// last, each followed by a blank or the line's end.
+bool holds_conflict_marks(const std::string& text);
+
 // Appends the merge to `merged`. Gives the number of conflicts.
 std::size_t merge_texts(const std::string& base,
                         const std::string& mine,

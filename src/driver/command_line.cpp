@@ -161,10 +161,13 @@ read_command_line(int argc, char** argv, bool dos_switches)
     }
     CommandLine line;
     line.operand_count = kept - 1;
-    line.dry_run = given[static_cast<int>(OptionKind::DRY_RUN)] != nullptr;
-    line.no_clobber = given[static_cast<int>(OptionKind::NO_CLOBBER)] != nullptr;
-    line.diff = given[static_cast<int>(OptionKind::DIFF)] != nullptr;
-    line.update = given[static_cast<int>(OptionKind::UPDATE)] != nullptr;
+    line.keep_existing = given[static_cast<int>(OptionKind::NO_CLOBBER)] != nullptr;
+    for (const OptionSpec& option : options()) {
+        if (given[static_cast<int>(option.kind)] != nullptr && option.goes == Goes::WITH_RUN) {
+            line.mode |= option.mode;
+            line.run_options = true;
+        }
+    }
     for (std::size_t i = 0; i < set_count; ++i) {
         line.set[i] = set[i];
     }

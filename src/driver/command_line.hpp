@@ -27,10 +27,9 @@ enum class Refusal {
 // what follows its = (--set=NAME=VALUE).
 struct CommandLine {
     Action action = Action::RUN;
-    bool dry_run = false;             // --dry-run: the run predicted, nothing touched
-    bool no_clobber = false;          // --no-clobber: existing output files are kept
-    bool diff = false;                // --diff: what the run would change, as a patch
-    bool update = false;              // --update OLD: the operands are OLD, BASE and TEMPLATE
+    unsigned mode = 0;                // the run's mode: its options' bits (MODE_DRY_RUN, ...)
+    bool keep_existing = false;       // --no-clobber: the door keeps every output file that exists
+    bool run_options = false;         // an option of a run was given
     bool banner = true;               // the banner comes first; no option's row says otherwise
     const char* set[SET_LIMIT] = {};  // each --set's NAME=VALUE, in the order typed
     std::size_t set_count = 0;

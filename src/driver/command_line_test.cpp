@@ -83,8 +83,8 @@ TEST(CommandLine, OptionsAnywhereOperandsInOrder)
         for (std::size_t i = 0; i < test.operands.size(); ++i) {
             EXPECT_EQ(argv[i + 1], test.operands[i]);
         }
-        EXPECT_EQ(line.dry_run, test.dry_run);
-        EXPECT_EQ(line.no_clobber, test.no_clobber);
+        EXPECT_EQ((line.mode & MODE_DRY_RUN) != 0, test.dry_run);
+        EXPECT_EQ(line.keep_existing, test.no_clobber);
     }
 }
 

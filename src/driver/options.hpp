@@ -55,7 +55,15 @@ struct OptionSpec {
     bool own_argument =
         false;  // the argument after it is its own: --set NAME=VALUE, --set=NAME=VALUE
     Action also = Action::RUN;  // an action beside a run that it goes with, or RUN for none
+    unsigned mode = 0;          // what it adds to the run's mode (MODE_DRY_RUN, ...), or 0
 };
+
+// The modes of a run, which the options of a run choose: each adds its bit,
+// and the driver's table of modes has a row for every sum.
+constexpr unsigned MODE_DRY_RUN = 1;
+constexpr unsigned MODE_DIFF = 2;
+constexpr unsigned MODE_UPDATE = 4;
+constexpr unsigned RUN_MODE_COUNT = 8;
 
 constexpr std::size_t OPTION_COUNT = 10;
 
@@ -76,11 +84,14 @@ constexpr OptionSpec option_table[OPTION_COUNT] = {
      Action::MAKE_SKELETON, false, false, OptionKind::MAKE_SKELETON,
      "make a template from the files of the program basefn"},
     {OptionKind::UPDATE, {"--update"}, " oldtemplatefn", Goes::WITH_RUN, Action::RUN, true, false,
-     OptionKind::NO_CLOBBER, "bring the program's files up to date with a new template"},
+     OptionKind::NO_CLOBBER, "bring the program's files up to date with a new template", false,
+     Action::RUN, MODE_UPDATE},
     {OptionKind::DRY_RUN, {"--dry-run"}, "", Goes::WITH_RUN, Action::RUN, true, false,
-     OptionKind::DRY_RUN, "say what the run would do; create, empty or write nothing"},
+     OptionKind::DRY_RUN, "say what the run would do; create, empty or write nothing", false,
+     Action::RUN, MODE_DRY_RUN},
     {OptionKind::DIFF, {"--diff"}, "", Goes::WITH_RUN, Action::RUN, false, false,
-     OptionKind::NO_CLOBBER, "print what the run would change, as a patch"},
+     OptionKind::NO_CLOBBER, "print what the run would change, as a patch", false, Action::RUN,
+     MODE_DIFF},
     {OptionKind::NO_CLOBBER, {"--no-clobber"}, "", Goes::WITH_RUN, Action::RUN, true, true,
      OptionKind::NO_CLOBBER, "keep every output file that exists; make the others"},
     {OptionKind::SET, {"--set"}, " name=value", Goes::WITH_RUN, Action::RUN, true, false,

@@ -7,14 +7,14 @@
 #include "driver/console_texts.hpp"
 #include "driver/failure_hint.hpp"
 #include "driver/options.hpp"
-#include "driver/update_program.hpp"
+#include "driver/run_modes.hpp"
 #include "messages/messages.hpp"
-#include "modes/diff_run.hpp"
 #include "modes/modes.hpp"
 #include "modes/output_identities.hpp"
 #include "names/windows_name_check.hpp"
 #include "names/windows_names.hpp"
 #include "platform/console.hpp"
+#include "platform/disk.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
 #include "run_state/run_state.hpp"
@@ -33,6 +33,10 @@ namespace {
 using platform::console_print;
 
 constexpr const char* DEFAULT_TEMPLATE_NAME = "TARVOLD.DAT";
+
+// template_name is the path of the template of a skeleton that the
+// template operand named.
+bool template_is_skeleton = false;
 
 // Copies `text` whole into `field`; gives false, storing nothing, when it is
 // longer than ARGUMENT_LIMIT.
@@ -72,6 +76,35 @@ end_template_run()
     return read_failed || output_failed ? 1 : 0;
 }
 
+}  // namespace
+
+int
+run_to_end(const CommandLine& line, char** argv, bool& ended)
+{
+    ended = false;
+    if (!set_up_run(line.operand_count + 1, argv) ||
+        !open_template(line.operand_count >= 2 ? argv[2] : nullptr, line.run_options)) {
+        return 1;
+    }
+    console_print(text::TEMPLATE_FILE, template_name);
+    read_template_lines();
+    if (template_values.failed) {
+        return 1;
+    }
+    ended = true;
+    return end_template_run();
+}
+
+int
+run_template(const CommandLine& line, char** argv)
+{
+    run_effects = &real_run;
+    bool ended = false;
+    return run_to_end(line, argv, ended);
+}
+
+namespace {
+
 // What --set is refused for.
 void
 refuse_set(const CommandLine& line)
@@ -110,65 +143,9 @@ refuse_command_line(const CommandLine& line)
     }
 }
 
-// The run of a template, or its dry run: set-up, the template opened, its
-// lines, the end of the run.
-int
-run_template(const CommandLine& line, char** argv)
-{
-    run_effects = &real_run;
-    if constexpr (built_here(OptionKind::DRY_RUN)) {
-        if (line.dry_run) {
-            run_effects = &dry_run;
-        }
-    }
-    no_clobber = line.no_clobber;
-    if (!set_up_run(line.operand_count + 1, argv)) {
-        return 1;
-    }
-    if (!open_template(line.operand_count >= 2 ? argv[2] : nullptr, line.dry_run || no_clobber)) {
-        return 1;
-    }
-    console_print(text::TEMPLATE_FILE, template_name);
-    read_template_lines();
-    if (template_values.failed) {
-        return 1;
-    }
-    const int status = end_template_run();
-    if (line.dry_run) {
-        console_print(text::DRY_DONE);
-    }
-    return status;
-}
-
-// --diff: the run's set-up and reading in the mode diff_run, then the
-// differences told. A set-up or a template that fails is trouble: status 2.
-int
-diff_template(const CommandLine& line, char** argv)
-{
-    run_effects = &diff_run;
-    if (!set_up_run(line.operand_count + 1, argv) ||
-        !open_template(line.operand_count >= 2 ? argv[2] : nullptr, true)) {
-        return 2;
-    }
-    read_template_lines();
-    if (template_values.failed) {
-        return 2;
-    }
-    const bool read_failed = template_file.read_failed;
-    if (read_failed) {
-        console_print(text::TEMPLATE_CANNOT_READ, template_name);
-    }
-    if (segment_open()) {
-        end_segment();
-    }
-    platform::close_text_input(template_file);
-    const int status = print_differences();
-    return read_failed ? 2 : status;
-}
-
 // What the command line asks for, after the banner where its row asks for
 // one: the actions that this build has, the usage and help screens, the
-// refusal of the command line, or a run.
+// refusal of the command line, or a run in its mode.
 int
 act(const CommandLine& line, char** argv)
 {
@@ -206,15 +183,10 @@ act(const CommandLine& line, char** argv)
         refuse_command_line(line);
         return 1;
     case Action::RUN:
-        if constexpr (built_here(OptionKind::UPDATE)) {
-            if (line.update) {
-                return update_program(line, argv);
-            }
-        }
-        if constexpr (built_here(OptionKind::DIFF)) {
-            if (line.diff) {
-                return diff_template(line, argv);
-            }
+        // The door's policy for outputs, for every mode alike.
+        platform::set_keep_existing(line.keep_existing);
+        if constexpr (built_here(OptionKind::DRY_RUN)) {
+            return run_mode(line).run(line, argv);
         }
         return run_template(line, argv);
     }
@@ -224,26 +196,38 @@ act(const CommandLine& line, char** argv)
 }  // namespace
 
 int
-finish_run(int status)
+finish_run(int status, int trouble)
 {
     platform::close_text_output(current_output);
     platform::close_text_input(template_file);
-    return platform::console_flush() ? status : 1;
+    return platform::console_flush() ? status : trouble;
 }
 
 bool
 open_template(const char* argument, bool hint)
 {
-    if (platform::open_text_input(template_file, template_name)) {
+    // The template a run is given is read as every filter reads one, a
+    // FIFO waited on for its writer; a skeleton's is the program's own,
+    // and only a regular file is read, never waited on.
+    bool not_regular = false;
+    const bool opened =
+        template_is_skeleton
+            ? platform::open_regular_text_input(template_file, template_name, not_regular)
+            : platform::open_text_input(template_file, template_name);
+    if (opened) {
         // No output may be the template: the run would empty what it reads.
         platform::FileIdentity identity;
         if (platform::identify_text_input(template_file, template_name, identity)) {
-            note_template_identity(identity);
+            note_template_identity(identity, template_name);
         }
         return true;
     }
-    console_print(text::TEMPLATE_CANNOT_OPEN, template_name);
     failure = Failure::TEMPLATE;
+    if (not_regular) {
+        console_print(text::SKELETON_NOT_REGULAR, template_name);
+        return false;
+    }
+    console_print(text::TEMPLATE_CANNOT_OPEN, template_name);
     if constexpr (SKELETONS_BUILT) {
         if (hint && (argument == nullptr || is_skeleton_name(argument))) {
             print_skeleton_hint();
@@ -256,6 +240,7 @@ bool
 select_template_name(const char* argument)
 {
     platform::close_text_input(template_file);
+    template_is_skeleton = false;
     if (!copy_argument(template_name, argument != nullptr ? argument : DEFAULT_TEMPLATE_NAME)) {
         console_print(text::TEMPLATE_NAME_TOO_LONG);
         return false;
@@ -264,7 +249,7 @@ select_template_name(const char* argument)
     // skeleton: template_name is then the path of its template.
     if constexpr (SKELETONS_BUILT) {
         if (argument != nullptr) {
-            find_skeleton(argument, template_name);
+            template_is_skeleton = find_skeleton(argument, template_name);
         }
     }
     // A device would be read in its place (nul.txt reads NUL).
@@ -314,10 +299,16 @@ run_command_line(int argc, char** argv)
         // Out at once: a run that leaves no console byte never started.
         platform::console_flush();
     }
-    const int status = finish_run(act(line, argv));
+    const bool run = line.action == Action::RUN;
+    int trouble = 1;
+    if constexpr (built_here(OptionKind::DIFF)) {
+        trouble = run ? run_mode(line).trouble : 1;
+    }
+    const int status = finish_run(act(line, argv), trouble);
     if constexpr (SKELETONS_BUILT) {
-        if (status != 0 && line.action == Action::RUN && !line.update) {
-            tell_failure_hint(line.operand_count >= 2 ? argv[2] : nullptr);
+        const int named = run_mode(line).template_operand;
+        if (status != 0 && run) {
+            tell_failure_hint(line.operand_count >= named ? argv[named] : nullptr);
         }
     }
     return status;

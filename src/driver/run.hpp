@@ -19,15 +19,17 @@ bool set_up_run(int argc, char** argv);
 bool select_template_name(const char* argument);
 
 // Opens template_name into template_file, noting its identity (no output
-// may be the template: the run would empty what it reads). On failure
+// may be the template: the run would empty what it reads); a skeleton's
+// template only when it is a regular file, never waiting. On failure
 // prints the error and, with `hint`, the skeletons when `argument` (the name
 // typed, or nullptr for the default) could have named one; a run without
 // options ends with the error line alone, as it always has.
 bool open_template(const char* argument, bool hint);
 
 // The one way out of a run: closes every open file, writes out the console
-// and gives `status` back as the exit status, or 1 when a console write
-// failed: a run whose messages were lost did not end well.
-int finish_run(int status);
+// and gives `status` back as the exit status, or `trouble` (1, or 2 for
+// --diff) when a console write failed: a run whose messages were lost did
+// not end well.
+int finish_run(int status, int trouble);
 
 }  // namespace tarvold

@@ -2,61 +2,52 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "diff/merge.hpp"
 #include "diff/unified.hpp"
+#include "driver/capture.hpp"
 #include "driver/run.hpp"
 #include "messages/messages.hpp"
-#include "modes/modes.hpp"
+#include "modes/diff_run.hpp"
+#include "modes/output_identities.hpp"
+#include "modes/predicted_disk.hpp"
 #include "platform/console.hpp"
-#include "platform/file_probe.hpp"
-#include "platform/text_reader.hpp"
+#include "platform/native_name.hpp"
 #include "platform/text_writer.hpp"
 #include "platform/whole_file.hpp"
 #include "run_state/run_state.hpp"
-#include "template/line_loop.hpp"
-#include "template/segment_switching.hpp"
 #include "values/given_values.hpp"
 
 namespace tarvold {
 namespace {
 
 using platform::console_print;
+using platform::WholeOutcome;
 
-// Reads the template `argument` (as a run names it, or nullptr for the
-// default) for the base path `base` in the mode diff_run: each output's
-// bytes are then in diff.outputs. Gives false after an error line. The
-// values given are the new template's: the old one may take fewer, and
-// takes the others it names as the new one does.
-bool
-capture(char* program, char* base, char* argument, bool old)
+// An output of a template, with the bytes the run would write to it.
+struct Captured {
+    std::string name;
+    std::string bytes;
+};
+
+// The outputs of the template read last, their bytes moved out of the
+// predicting door.
+std::vector<Captured>
+take_captured()
 {
-    reset_template_run();
-    run_effects = &diff_run;
-    check_set_names(!old);
-    char* arguments[] = {program, base, argument, nullptr};
-    if (!set_up_run(argument != nullptr ? 3 : 2, arguments) || !open_template(argument, true)) {
-        return false;
+    std::vector<Captured> taken;
+    for (const DiffOutput& output : captured_outputs()) {
+        std::string* bytes = predicted_disk().bytes_of(output.identity);
+        taken.push_back({output.name, bytes != nullptr ? std::move(*bytes) : std::string()});
     }
-    read_template_lines();
-    if (template_values.failed) {
-        return false;
-    }
-    const bool read_failed = template_file.read_failed;
-    if (read_failed) {
-        console_print(text::TEMPLATE_CANNOT_READ, template_name);
-    }
-    if (segment_open()) {
-        end_segment();
-    }
-    platform::close_text_input(template_file);
-    return !read_failed && !diff.trouble;
+    return taken;
 }
 
-const DiffOutput*
-find_output(const std::vector<DiffOutput>& outputs, const std::string& name)
+const Captured*
+find_output(const std::vector<Captured>& outputs, const std::string& name)
 {
-    for (const DiffOutput& output : outputs) {
+    for (const Captured& output : outputs) {
         if (output.name == name) {
             return &output;
         }
@@ -64,141 +55,259 @@ find_output(const std::vector<DiffOutput>& outputs, const std::string& name)
     return nullptr;
 }
 
-// What an update does with the files, or says it would, or prints as a
-// diff.
-enum class Doing { UPDATE, DRY_RUN, DIFF };
+// A template of the update, known before either is read, so that no
+// output of one may be the other.
+struct KnownTemplate {
+    char path[ARGUMENT_LIMIT + 1] = "";  // as the run names it: a skeleton's path for its name
+    platform::FileIdentity identity;
+    bool known = false;
+};
+
+bool
+know_template(const char* argument, KnownTemplate& known)
+{
+    if (!select_template_name(argument)) {
+        return false;
+    }
+    std::memcpy(known.path, template_name, sizeof known.path);
+    char native[platform::NAME_LIMIT + 1];
+    known.known = platform::to_native_name(known.path, native) &&
+                  platform::disk().identify_name(native, known.identity);
+    return true;
+}
+
+// Reads the template `argument` on a predicting door, `other` noted as a
+// template no output may be. Gives false after an error line.
+bool
+capture(char** argv, char* argument, const KnownTemplate& other, bool is_new)
+{
+    reset_template_run();
+    if (other.known) {
+        note_template_identity(other.identity, other.path);
+    }
+    check_set_names(is_new);
+    predict_on_door_in_use(true);
+    return capture_template(argv[0], argv[2], argument, is_new);
+}
+
+// What an update does with one file.
+enum class Verdict {
+    CREATED,     // the new template adds it
+    UPDATED,     // the user left it as the old template made it
+    KEPT,        // the new template leaves it as the old one made it
+    UP_TO_DATE,  // it holds what the merge gives already
+    MERGED,      // both changed it: merged, with `places` conflicts
+    DELETED,     // the user deleted it
+    REFUSED,     // it could not be read, or holds conflict marks: told already
+};
+
+struct Plan {
+    std::string name;
+    Verdict verdict = Verdict::KEPT;
+    bool exists = false;
+    std::string user;    // the file as it stands
+    std::string result;  // what it gets
+    std::size_t places = 0;
+};
+
+// Decides what the file `output` gets; `old` is the old template's output of
+// the same name, or nullptr.
+Plan
+plan_file(const Captured& output, const Captured* old, const char* old_label, const char* new_label)
+{
+    Plan plan;
+    plan.name = output.name;
+    const char* name = output.name.c_str();
+    const platform::ReadOutcome read = platform::read_whole_file(name, plan.user, UINT64_MAX);
+    plan.exists = read == platform::ReadOutcome::READ;
+    if (!plan.exists && read != platform::ReadOutcome::MISSING) {
+        report_unreadable(name, read);
+        plan.verdict = Verdict::REFUSED;
+        return plan;
+    }
+    static const std::string nothing;
+    const std::string& base = old != nullptr ? old->bytes : nothing;
+    const std::string& mine = plan.user;
+    const std::string& theirs = output.bytes;
+    if (!plan.exists) {
+        plan.verdict = old != nullptr ? Verdict::DELETED : Verdict::CREATED;
+        plan.result = theirs;
+    } else if (old != nullptr && mine == base && theirs != base) {
+        plan.verdict = Verdict::UPDATED;
+        plan.result = theirs;
+    } else if (old != nullptr && (theirs == base || mine == base)) {
+        plan.verdict = Verdict::KEPT;
+    } else if (mine == theirs) {
+        plan.verdict = Verdict::UP_TO_DATE;
+    } else if (holds_conflict_marks(mine)) {
+        // A second merge would nest its marks inside the first's.
+        console_print(text::UPDATE_HOLDS_MARKS, name);
+        plan.verdict = Verdict::REFUSED;
+    } else {
+        plan.places = merge_texts(base, mine, theirs, {name, old_label, new_label}, plan.result);
+        plan.verdict = plan.result == mine ? Verdict::UP_TO_DATE : Verdict::MERGED;
+    }
+    return plan;
+}
+
+// Says why the file `name` was left as it is.
+void
+report_whole_failure(const char* name, WholeOutcome outcome)
+{
+    switch (outcome) {
+    case WholeOutcome::NOT_REGULAR:
+        console_print(text::NOT_REGULAR_PROGRAM_FILE, name);
+        break;
+    case WholeOutcome::LINKED:
+        console_print(text::UPDATE_LINKED, name);
+        break;
+    case WholeOutcome::READ_ONLY:
+        console_print(text::UPDATE_READ_ONLY, name);
+        break;
+    case WholeOutcome::FOLDER:
+        console_print(text::UPDATE_FOLDER, name);
+        break;
+    case WholeOutcome::KEEPS_NOT:
+        console_print(text::UPDATE_KEEPS_NOT, name);
+        break;
+    case WholeOutcome::EXISTS:
+        console_print(text::UPDATE_EXISTS, name);
+        break;
+    default:
+        console_print(text::UPDATE_CANNOT_WRITE, name);
+        break;
+    }
+}
 
 struct Tally {
     bool conflict = false;  // a file got conflict marks
-    bool failed = false;    // a file could not be read or written
+    bool failed = false;    // a file could not be read, written or made
     bool changed = false;   // a file changed, or would
 };
 
-// Gives the file `name` the bytes `result` as `doing` asks; `before` is
-// what it holds now (`exists`).
-bool
-give(Doing doing,
-     const std::string& name,
-     bool exists,
-     const std::string& before,
-     const std::string& result,
-     Tally& tally)
+// Gives the file of `plan` its result as `doing` asks, and tells it.
+void
+give(Doing doing, const Plan& plan, Tally& tally)
 {
-    if (exists && before == result) {
-        return true;
+    const char* name = plan.name.c_str();
+    const bool changes = plan.verdict == Verdict::CREATED || plan.verdict == Verdict::UPDATED ||
+                         plan.verdict == Verdict::MERGED;
+    if (changes) {
+        tally.changed = true;
     }
-    tally.changed = true;
-    switch (doing) {
-    case Doing::UPDATE:
-        if (!platform::replace_whole_file(name.c_str(), result)) {
-            console_print(text::UPDATE_CANNOT_WRITE, name.c_str());
+    if (doing == Doing::DIFF) {
+        if (changes) {
+            std::string patch;
+            if (unified_diff(plan.user, plan.exists, plan.result, plan.name, patch) ==
+                Difference::LINE_ENDS) {
+                console_print(text::DIFF_LINE_ENDS, name);
+            }
+            platform::write_stored_text(platform::console(), patch.data(), patch.size());
+        }
+        return;
+    }
+    if (changes) {
+        const bool predict = doing == Doing::DRY_RUN;
+        const WholeOutcome outcome = plan.verdict == Verdict::CREATED
+                                         ? platform::create_whole_file(name, plan.result, predict)
+                                         : platform::replace_whole_file(name, plan.result, predict);
+        if (outcome != WholeOutcome::DONE) {
+            report_whole_failure(name, outcome);
             tally.failed = true;
-            return false;
+            return;
         }
-        return true;
-    case Doing::DIFF: {
-        std::string patch;
-        if (unified_diff(before, exists, result, name, patch) == Difference::LINE_ENDS) {
-            console_print(text::DIFF_LINE_ENDS, name.c_str());
+    }
+    const char* would = doing == Doing::DRY_RUN ? "would be " : "";
+    switch (plan.verdict) {
+    case Verdict::CREATED:
+        console_print(text::UPDATE_CREATED, name, would);
+        break;
+    case Verdict::UPDATED:
+        console_print(text::UPDATE_UPDATED, name, would);
+        break;
+    case Verdict::KEPT:
+        console_print(text::UPDATE_KEPT, name, would);
+        break;
+    case Verdict::UP_TO_DATE:
+        console_print(text::UPDATE_UP_TO_DATE, name);
+        break;
+    case Verdict::DELETED:
+        console_print(text::UPDATE_DELETED, name);
+        break;
+    case Verdict::MERGED:
+        if (plan.places == 0) {
+            console_print(text::UPDATE_MERGED, name, would);
+        } else {
+            console_print(text::UPDATE_CONFLICT,
+                          name,
+                          would,
+                          static_cast<unsigned long long>(plan.places),
+                          plan.places == 1 ? "" : "s");
         }
-        platform::write_stored_text(platform::console(), patch.data(), patch.size());
-        return true;
+        break;
+    case Verdict::REFUSED:
+        break;
     }
-    case Doing::DRY_RUN:
-        return true;
-    }
-    return true;
 }
 
 }  // namespace
 
 int
-update_program(const CommandLine& line, char** argv)
+update_program(const CommandLine& line, char** argv, Doing doing)
 {
-    const Doing doing = line.diff ? Doing::DIFF : line.dry_run ? Doing::DRY_RUN : Doing::UPDATE;
     const int trouble = doing == Doing::DIFF ? 2 : 1;
     if (line.operand_count < 2) {
         console_print(text::UPDATE_NEEDS_BASE_PATH);
         return trouble;
     }
     char* old_template = argv[1];
-    char* base = argv[2];
     char* new_template = line.operand_count >= 3 ? argv[3] : nullptr;
-    if (!capture(argv[0], base, old_template, true)) {
+    static KnownTemplate old_known;
+    static KnownTemplate new_known;
+    if (!know_template(old_template, old_known) || !know_template(new_template, new_known)) {
         return trouble;
     }
-    std::vector<DiffOutput> old_outputs = std::move(diff.outputs);
-    diff.outputs.clear();
-    diff.old_outputs = std::move(old_outputs);
-    if (!capture(argv[0], base, new_template, false)) {
+    // The old template takes the --set values it names; the new one must
+    // name each.
+    const bool old_read = capture(argv, old_template, new_known, false);
+    const std::vector<Captured> old_outputs = take_captured();
+    if (!old_read) {
+        stop_predicting();
         return trouble;
     }
-    const std::string new_label = new_template != nullptr ? new_template : "TARVOLD.DAT";
-    const char* would = doing == Doing::DRY_RUN ? "would be " : "";
-    const bool quiet = doing == Doing::DIFF;
+    const bool new_read = capture(argv, new_template, old_known, true);
     Tally tally;
-    std::string base_text;
-    std::string new_text;
-    std::string user_text;
-    for (const DiffOutput& output : diff.outputs) {
-        const char* name = output.name.c_str();
-        const DiffOutput* old = find_output(diff.old_outputs, output.name);
-        if (!platform::read_whole_stream(output.scratch, new_text) ||
-            (old != nullptr && !platform::read_whole_stream(old->scratch, base_text))) {
-            console_print(text::DIFF_CANNOT_COMPARE, name);
-            tally.failed = true;
-            continue;
-        }
-        if (old == nullptr) {
-            base_text.clear();
-        }
-        const bool exists = platform::name_exists(name);
-        if (exists && !platform::read_whole_file(name, user_text)) {
-            console_print(text::DIFF_CANNOT_READ, name);
-            tally.failed = true;
-            continue;
-        }
-        if (!exists) {
-            user_text.clear();
-        }
-        if (!exists && old != nullptr) {
-            if (!quiet) {
-                console_print(text::UPDATE_DELETED, name);
-            }
-        } else if (!exists) {
-            if (give(doing, output.name, false, user_text, new_text, tally) && !quiet) {
-                console_print(text::UPDATE_CREATED, name, would);
-            }
-        } else if (old != nullptr && user_text == base_text && new_text != base_text) {
-            if (give(doing, output.name, true, user_text, new_text, tally) && !quiet) {
-                console_print(text::UPDATE_UPDATED, name, would);
-            }
-        } else if (old != nullptr && (new_text == base_text || user_text == base_text)) {
-            if (!quiet) {
-                console_print(text::UPDATE_KEPT, name, would);
-            }
-        } else {
-            std::string merged;
-            const std::size_t places = merge_texts(
-                base_text, user_text, new_text, {name, old_template, new_label.c_str()}, merged);
-            if (give(doing, output.name, true, user_text, merged, tally) && !quiet) {
-                if (places == 0) {
-                    console_print(text::UPDATE_MERGED, name, would);
-                } else {
-                    console_print(text::UPDATE_CONFLICT,
-                                  name,
-                                  would,
-                                  static_cast<unsigned long long>(places),
-                                  places == 1 ? "" : "s");
-                }
-            }
-            tally.conflict = tally.conflict || places != 0;
-        }
+    tally.failed = capture_failed();
+    const std::vector<Captured> new_outputs = take_captured();
+    stop_predicting();
+    if (!new_read) {
+        return trouble;
     }
-    for (const DiffOutput& old : diff.old_outputs) {
-        if (find_output(diff.outputs, old.name) == nullptr &&
-            platform::name_exists(old.name.c_str()) && !quiet) {
-            console_print(text::UPDATE_LEFT_OVER, old.name.c_str());
+    // Every file is read and merged before any is written: a file that
+    // cannot be read stops none of the others half way.
+    const std::string new_label = new_template != nullptr ? new_template : "TARVOLD.DAT";
+    std::vector<Plan> plans;
+    for (const Captured& output : new_outputs) {
+        if (doing == Doing::UPDATE) {
+            char native[platform::NAME_LIMIT + 1];
+            if (platform::to_native_name(output.name.c_str(), native)) {
+                platform::disk().forget_leftover(native);
+            }
+        }
+        plans.push_back(plan_file(
+            output, find_output(old_outputs, output.name), old_template, new_label.c_str()));
+        tally.failed = tally.failed || plans.back().verdict == Verdict::REFUSED;
+        tally.conflict = tally.conflict || plans.back().places != 0;
+    }
+    for (const Plan& plan : plans) {
+        give(doing, plan, tally);
+    }
+    if (doing != Doing::DIFF) {
+        for (const Captured& old : old_outputs) {
+            if (find_output(new_outputs, old.name) == nullptr &&
+                platform::name_exists(old.name.c_str())) {
+                console_print(text::UPDATE_LEFT_OVER, old.name.c_str());
+            }
         }
     }
     if (doing == Doing::DIFF) {

@@ -4,16 +4,24 @@
 
 namespace tarvold {
 
+// What an update does with the program's files: writes them, says what it
+// would write (--dry-run), or prints it as a patch (--diff).
+enum class Doing { UPDATE, DRY_RUN, DIFF };
+
 // --update OLD BASE [TEMPLATE]: brings the files of the program BASE,
 // which OLD made, up to date with TEMPLATE. For each file the old
-// template's output for BASE (made in memory) is the base, the file as it
-// stands the user's, the new template's output the new: a file the user
-// left as OLD made it gets the new; one the new template leaves as OLD made
-// it stays the user's; otherwise the three are merged (merge_texts). Each
-// file is written whole to a new file beside it and put in its place. With
-// --dry-run it says what each file would get; with --diff it prints what
-// the update would change. `argv` holds the operands from argv[1] on.
-// Gives the exit status.
-int update_program(const CommandLine& line, char** argv);
+// template's output for BASE (made on a predicting door, in memory) is the
+// base, the file as it stands the user's, the new template's output the
+// new: a file the user left as OLD made it gets the new; one the new
+// template leaves as OLD made it stays the user's; one that holds what the
+// merge gives is up to date; otherwise the three are merged (merge_texts).
+// No output of either template may be either template, or another output
+// by another name: such a file is refused as the run refuses it. Every
+// file is read and merged before any is written; a file that holds the
+// conflict marks of an earlier update is refused. Each is then put in
+// place through the door (Disk::replace_whole), or made (create_whole),
+// or with `doing` only asked about or printed. `argv` holds the operands
+// from argv[1] on. Gives the exit status.
+int update_program(const CommandLine& line, char** argv, Doing doing);
 
 }  // namespace tarvold

@@ -13,6 +13,8 @@ inline constexpr char TEMPLATE_CANNOT_OPEN[] =
     "Error: couldn't open %s as the template data file!\n";
 inline constexpr char TEMPLATE_CANNOT_READ[] =
     "Error: couldn't read %s as the template data file!\n";
+inline constexpr char SKELETON_NOT_REGULAR[] =
+    "Error: the skeleton's template %s is not a regular file!\n";
 inline constexpr char TEMPLATE_NAME_TOO_LONG[] = "Error: Template filename too long!\n";
 inline constexpr char SKELETON_HINT[] = "Skeletons: %s; tarvold --list describes them\n";
 inline constexpr char NO_SKELETONS[] = "No skeletons were found; the folders searched:\n";
@@ -124,7 +126,7 @@ inline constexpr char MAKE_NO_FILES[] =
     "extension of one to three letters or digits\n";
 inline constexpr char MAKE_NOT_REGULAR[] =
     "Error: %s is no regular file but a FIFO or a device; --make-skeleton reads files alone\n";
-inline constexpr char MAKE_NO_SCRATCH[] = "Error: no scratch file could be made for the template\n";
+inline constexpr char MAKE_NO_SCRATCH[] = "Error: the template made could not be read back!\n";
 inline constexpr char MAKE_OUTPUT_EXISTS[] =
     "Error: %s exists; --make-skeleton writes only a new file\n";
 inline constexpr char MAKE_CANNOT_WRITE[] = "Error: couldn't write %s!\n";
@@ -156,6 +158,10 @@ inline constexpr char VALUE_NOT_VERSION[] =
 inline constexpr char VALUES_FILE_BAD_LINE[] =
     "Error: %s:%llu: the values file holds lines NAME=VALUE, blank lines and # comments\n";
 inline constexpr char VALUES_FILE_CANNOT_READ[] = "Error: couldn't read the values file %s!\n";
+inline constexpr char VALUES_FILE_NOT_REGULAR[] =
+    "Error: the values file %s is not a regular file!\n";
+inline constexpr char VALUES_FILE_TOO_LARGE[] =
+    "Error: the values file %s holds more than %llu bytes!\n";
 inline constexpr char DRY_VALUE[] = "Dry run: %s is \"%s\", from %s\n";
 
 // The command line.
@@ -188,10 +194,9 @@ inline constexpr char HINT_NO_PERMISSION[] = "tarvold: you may not make files in
 // --diff: what a patch cannot say of a file.
 inline constexpr char DIFF_LINE_ENDS[] =
     "%s: only the kind of line ends differs; the run writes CR LF\n";
-inline constexpr char DIFF_EMPTY_FILE[] = "%s: the run would create it empty\n";
 inline constexpr char DIFF_CANNOT_READ[] = "Error: couldn't read %s to compare it!\n";
-inline constexpr char DIFF_CANNOT_COMPARE[] =
-    "Error: couldn't keep what the run would write to %s!\n";
+inline constexpr char NOT_REGULAR_PROGRAM_FILE[] =
+    "Error: %s is not a regular file; it is left as it is!\n";
 
 // --update: what each file gets, one line each; in a dry run the verb
 // follows the words would be.
@@ -204,6 +209,21 @@ inline constexpr char UPDATE_CREATED[] = "%s: %screated\n";
 inline constexpr char UPDATE_DELETED[] = "%s: deleted, and left deleted\n";
 inline constexpr char UPDATE_LEFT_OVER[] = "%s: only the old template writes it; kept\n";
 inline constexpr char UPDATE_CANNOT_WRITE[] = "Error: couldn't write %s; it is left as it was!\n";
+inline constexpr char UPDATE_UP_TO_DATE[] = "%s: up to date\n";
+inline constexpr char UPDATE_HOLDS_MARKS[] =
+    "Error: %s holds the conflict marks of an earlier update; resolve them, then run again\n";
+inline constexpr char UPDATE_LINKED[] =
+    "Error: %s has other names (hard links), which a new file would leave behind; it is left as "
+    "it is!\n";
+inline constexpr char UPDATE_READ_ONLY[] =
+    "Error: %s may not be written (read-only, immutable, append-only or held by another "
+    "program); it is left as it is!\n";
+inline constexpr char UPDATE_FOLDER[] =
+    "Error: no new file can take the place of %s in its folder; it is left as it is!\n";
+inline constexpr char UPDATE_KEEPS_NOT[] =
+    "Error: a new file could not keep the owner, permissions or attributes of %s; it is left as "
+    "it is!\n";
+inline constexpr char UPDATE_EXISTS[] = "Error: %s came to exist meanwhile; it is left as it is!\n";
 inline constexpr char UPDATE_NEEDS_BASE_PATH[] =
     "Error: --update needs the old template and a base path; tarvold --help lists the options\n";
 

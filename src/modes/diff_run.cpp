@@ -1,12 +1,12 @@
 #include "modes/diff_run.hpp"
 
-#include <cstdio>
-#include <string>
+#include <cstdint>
 
 #include "diff/unified.hpp"
 #include "messages/messages.hpp"
 #include "modes/current_output.hpp"
 #include "modes/modes.hpp"
+#include "modes/predicted_disk.hpp"
 #include "modes/segment_reports.hpp"
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
@@ -14,61 +14,62 @@
 #include "platform/whole_file.hpp"
 #include "run_state/run_state.hpp"
 
-// --diff: the run's reading and switching of segments, with each output
-// file's bytes kept in a scratch file of its own, through the same writer
-// (and fast path) as the run's, so that they are the bytes the run would
-// write. Nothing is made: the set-up is the dry run's, and it tells
-// nothing but errors.
 namespace tarvold {
 namespace {
 
-// The output `file_name` begins: a file begun again under its own name is
-// emptied and written again, as the run does.
+std::vector<DiffOutput> outputs;
+bool failed = false;
+bool tell = true;
+
+// The output `file_name` begins, as the run would begin it; a file begun
+// again under its own name is emptied and written again, as the run does.
 OutputOutcome
 open_output(int, const char* file_name)
 {
-    DiffOutput* output = nullptr;
-    for (DiffOutput& earlier : diff.outputs) {
+    platform::OutputOpening opening;
+    const OutputOutcome outcome = open_current_output(file_name, opening);
+    if (outcome != OutputOutcome::OPENED) {
+        return outcome;
+    }
+    for (const DiffOutput& earlier : outputs) {
         if (earlier.name == file_name) {
-            output = &earlier;
+            return outcome;
         }
     }
-    if (output == nullptr) {
-        diff.outputs.push_back(DiffOutput{file_name, nullptr});
-        output = &diff.outputs.back();
+    outputs.push_back(DiffOutput{file_name, opening.identity});
+    return outcome;
+}
+
+// A file that the run would fail to make, or refuse, is told as the run
+// tells it: with no line of its own open before.
+void
+segment_opened(int row, OutputOutcome outcome)
+{
+    if (outcome == OutputOutcome::FAILED || is_refusal(outcome)) {
+        if (tell) {
+            report_output_refused(row, outcome, false);
+        }
+        failed = true;
     }
-    if (output->scratch != nullptr) {
-        std::fclose(output->scratch);
-    }
-    output->scratch = platform::open_scratch_stream();
-    if (output->scratch == nullptr ||
-        !platform::open_text_output_scratch(current_output, output->scratch)) {
-        platform::console_print(text::DIFF_CANNOT_COMPARE, file_name);
-        diff.trouble = true;
-        return OutputOutcome::FAILED;
-    }
-    return OutputOutcome::CREATED;
 }
 
 void
-segment_opened(int, OutputOutcome)
+segment_closed(int row, int, bool written, bool kept)
 {
-}
-
-void
-segment_closed(int, int, bool written, bool)
-{
-    if (!written) {
-        diff.trouble = true;
+    if (!written && !kept) {
+        if (tell) {
+            platform::console_print(text::CANNOT_WRITE_OUTPUT, output_names[row]);
+        }
+        failed = true;
     }
 }
 
 }  // namespace
 
 const RunEffects diff_run = {
-    platform::predict_open_existing_file,
-    platform::predict_create_new_file,
-    predict_directory,
+    platform::open_existing_file,
+    platform::probe_new_file,
+    platform::create_directory,
     tell_nothing,
     tell_nothing,
     open_output,
@@ -87,34 +88,56 @@ const RunEffects diff_run = {
     report_value_line_fault,
 };
 
+void
+start_capture(bool tell_refusals)
+{
+    outputs.clear();
+    failed = false;
+    tell = tell_refusals;
+}
+
+void
+report_unreadable(const char* name, platform::ReadOutcome read)
+{
+    platform::console_print(read == platform::ReadOutcome::NOT_REGULAR
+                                ? text::NOT_REGULAR_PROGRAM_FILE
+                                : text::DIFF_CANNOT_READ,
+                            name);
+}
+
+const std::vector<DiffOutput>&
+captured_outputs()
+{
+    return outputs;
+}
+
+bool
+capture_failed()
+{
+    return failed;
+}
+
 int
 print_differences()
 {
     bool changed = false;
-    std::string after;
+    bool trouble = failed;
     std::string before;
     std::string patch;
-    for (const DiffOutput& output : diff.outputs) {
+    for (const DiffOutput& output : outputs) {
         const char* name = output.name.c_str();
-        if (output.scratch == nullptr || !platform::read_whole_stream(output.scratch, after)) {
+        const std::string* after = predicted_disk().bytes_of(output.identity);
+        if (after == nullptr) {
             continue;
         }
-        const bool exists = platform::name_exists(name);
-        if (exists && !platform::read_whole_file(name, before)) {
-            platform::console_print(text::DIFF_CANNOT_READ, name);
-            diff.trouble = true;
-            continue;
-        }
-        if (!exists) {
-            before.clear();
-        }
-        if (!exists && after.empty()) {
-            platform::console_print(text::DIFF_EMPTY_FILE, name);
-            changed = true;
+        const platform::ReadOutcome read = platform::read_whole_file(name, before, UINT64_MAX);
+        if (read != platform::ReadOutcome::READ && read != platform::ReadOutcome::MISSING) {
+            report_unreadable(name, read);
+            trouble = true;
             continue;
         }
         patch.clear();
-        switch (unified_diff(before, exists, after, output.name, patch)) {
+        switch (unified_diff(before, read == platform::ReadOutcome::READ, *after, name, patch)) {
         case Difference::SAME:
             break;
         case Difference::LINE_ENDS:
@@ -127,7 +150,7 @@ print_differences()
             break;
         }
     }
-    return diff.trouble ? 2 : (changed ? 1 : 0);
+    return trouble ? 2 : (changed ? 1 : 0);
 }
 
 }  // namespace tarvold

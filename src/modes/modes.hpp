@@ -1,7 +1,6 @@
 #pragma once
 
 #include "effects/effects.hpp"
-#include "platform/file_probe.hpp"
 #include "run_state/run_state.hpp"
 
 // The modes of running, each one table of effects that run_effects points
@@ -12,7 +11,7 @@ extern const RunEffects real_run;        // makes the files (real_run.cpp)
 extern const RunEffects dry_run;         // --dry-run (dry_run.cpp)
 extern const RunEffects check_run;       // --check (check_run.cpp)
 extern const RunEffects skeleton_proof;  // --make-skeleton's comparison (verify.cpp)
-extern const RunEffects diff_run;        // --diff (diff_run.cpp)
+extern const RunEffects diff_run;        // --diff and --update (diff_run.cpp)
 
 // What a mode that has nothing to do at an effect does there.
 inline void
@@ -33,15 +32,8 @@ never_stops()
     return false;
 }
 
-// What the modes that change nothing share: the base path's directory
-// predicted, not made, and noted for the outputs after it; the open
-// segment's predicted file closed.
-inline bool
-predict_directory(const char* name)
-{
-    directory_predicted = platform::predict_create_directory(name);
-    return directory_predicted;
-}
+// What the modes that open no file share: the open segment's file, which
+// they only take to be open, closed.
 inline bool
 close_predicted_output()
 {

@@ -34,10 +34,13 @@ extension_of(const char* file_name)
 }  // namespace
 
 void
-note_template_identity(const platform::FileIdentity& identity)
+note_template_identity(const platform::FileIdentity& identity, const char* name)
 {
-    noted.template_identity = identity;
-    noted.template_known = true;
+    if (noted.template_count < TEMPLATE_IDENTITIES) {
+        noted.templates[noted.template_count] = identity;
+        noted.template_names[noted.template_count] = name;
+        ++noted.template_count;
+    }
 }
 
 SameFile
@@ -45,8 +48,11 @@ find_same_file(const platform::FileIdentity& identity,
                const char* file_name,
                char (&earlier)[ARGUMENT_LIMIT + 5])
 {
-    if (noted.template_known && platform::same_file(identity, noted.template_identity)) {
-        return SameFile::TEMPLATE;
+    for (std::size_t i = 0; i < noted.template_count; ++i) {
+        if (platform::same_file(identity, noted.templates[i])) {
+            std::strcpy(earlier, noted.template_names[i]);
+            return SameFile::TEMPLATE;
+        }
     }
     const char* extension = extension_of(file_name);
     for (std::size_t slot = first_slot(identity); noted.slots[slot] != 0;
@@ -114,7 +120,7 @@ judge_output(const platform::OutputOpening& opening, const char* file_name, Outp
     char earlier[ARGUMENT_LIMIT + 5];
     switch (find_same_file(opening.identity, file_name, earlier)) {
     case SameFile::TEMPLATE:
-        std::strcpy(refused_name, template_name);
+        std::strcpy(refused_name, earlier);
         return OutputOutcome::IS_TEMPLATE;
     case SameFile::EARLIER_OUTPUT:
         std::strcpy(refused_name, earlier);

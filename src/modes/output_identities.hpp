@@ -22,15 +22,17 @@ enum class SameFile {
     EARLIER_OUTPUT,  // the output is an earlier output of the run, by another name
 };
 
-// Notes the identity of the template data file now open.
-void note_template_identity(const platform::FileIdentity& identity);
+// Notes the identity of a template that no output may be: the template
+// data file now open, named `name` (which must live while it is noted),
+// and in --update the other template.
+void note_template_identity(const platform::FileIdentity& identity, const char* name);
 
 // Whether the file of `identity`, to be opened as the output `file_name`
-// (the base path and an extension), is the template or an earlier output
-// of another name; for EARLIER_OUTPUT `earlier` gets that output's name.
+// (the base path and an extension), is a template or an earlier output
+// of another name; `other` gets that template's or that output's name.
 SameFile find_same_file(const platform::FileIdentity& identity,
                         const char* file_name,
-                        char (&earlier)[ARGUMENT_LIMIT + 5]);
+                        char (&other)[ARGUMENT_LIMIT + 5]);
 
 // Notes that the output `file_name` is the file of `identity`.
 void note_output_identity(const platform::FileIdentity& identity, const char* file_name);

@@ -1,33 +1,18 @@
-#include "messages/messages.hpp"
 #include "modes/current_output.hpp"
 #include "modes/modes.hpp"
-#include "modes/output_identities.hpp"
 #include "modes/segment_reports.hpp"
 #include "platform/file_probe.hpp"
-#include "platform/text_writer.hpp"
-#include "run_state/run_state.hpp"
 
 // The run: makes base_path's directory and the output files, and writes
-// their lines.
+// their lines, through the door in use.
 namespace tarvold {
 namespace {
 
-// Opens the output, and empties it only once it is known to be no file
-// that the run must keep: the template, or an earlier output.
 OutputOutcome
 open_output(int, const char* file_name)
 {
-    static platform::OutputOpening opening;
-    if (!platform::open_text_output_unemptied(current_output, file_name, no_clobber, opening)) {
-        return failed_opening(opening);
-    }
-    const OutputOutcome outcome = judge_output(opening, file_name, OutputOutcome::OPENED);
-    if (outcome != OutputOutcome::OPENED) {
-        platform::close_text_output(current_output);
-        return outcome;
-    }
-    return platform::empty_text_output(current_output) ? OutputOutcome::OPENED
-                                                       : OutputOutcome::FAILED;
+    platform::OutputOpening opening;
+    return open_current_output(file_name, opening);
 }
 
 void

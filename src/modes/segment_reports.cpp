@@ -8,39 +8,8 @@
 #include "template/segment_table.hpp"
 
 namespace tarvold {
-namespace {
 
 using platform::console_print;
-
-// Says why the output `name` is refused and left as it is, as a create
-// failure is told: the segment's lines go nowhere.
-void
-report_refusal(OutputOutcome outcome, const char* name)
-{
-    // The file's name: without padding blanks, and without a dot that they
-    // leave alone at its end.
-    int length = trimmed_length(name);
-    if (length > 0 && name[length - 1] == '.') {
-        --length;
-    }
-    switch (outcome) {
-    case OutputOutcome::IS_TEMPLATE:
-        console_print(text::OUTPUT_IS_TEMPLATE, length, name, refused_name);
-        break;
-    case OutputOutcome::IS_EARLIER:
-        console_print(
-            text::OUTPUT_IS_EARLIER, length, name, trimmed_length(refused_name), refused_name);
-        break;
-    case OutputOutcome::HAS_OTHER_NAME:
-        console_print(text::OUTPUT_HAS_OTHER_NAME, length, name, refused_name);
-        break;
-    default:
-        console_print(text::OUTPUT_IS_DEVICE, length, name);
-        break;
-    }
-}
-
-}  // namespace
 
 int
 trimmed_length(const char* name)
@@ -50,6 +19,49 @@ trimmed_length(const char* name)
         --length;
     }
     return static_cast<int>(length);
+}
+
+void
+report_output_refused(int row, OutputOutcome outcome, bool line_pending)
+{
+    // Each message begins with the line end that ends a pending line.
+    const char* name = output_names[row];
+    // The file's name: without padding blanks, and without a dot that they
+    // leave alone at its end.
+    int length = trimmed_length(name);
+    if (length > 0 && name[length - 1] == '.') {
+        --length;
+    }
+    switch (outcome) {
+    case OutputOutcome::FAILED:
+        console_print(line_pending ? text::CANNOT_CREATE_OUTPUT : text::CANNOT_CREATE_OUTPUT + 1,
+                      name);
+        break;
+    case OutputOutcome::IS_TEMPLATE:
+        console_print(line_pending ? text::OUTPUT_IS_TEMPLATE : text::OUTPUT_IS_TEMPLATE + 1,
+                      length,
+                      name,
+                      refused_name);
+        break;
+    case OutputOutcome::IS_EARLIER:
+        console_print(line_pending ? text::OUTPUT_IS_EARLIER : text::OUTPUT_IS_EARLIER + 1,
+                      length,
+                      name,
+                      trimmed_length(refused_name),
+                      refused_name);
+        break;
+    case OutputOutcome::HAS_OTHER_NAME:
+        console_print(line_pending ? text::OUTPUT_HAS_OTHER_NAME : text::OUTPUT_HAS_OTHER_NAME + 1,
+                      length,
+                      name,
+                      refused_name);
+        break;
+    default:
+        console_print(
+            line_pending ? text::OUTPUT_IS_DEVICE : text::OUTPUT_IS_DEVICE + 1, length, name);
+        break;
+    }
+    output_failed = true;
 }
 
 void
@@ -64,12 +76,8 @@ report_segment_opened(int row, OutputOutcome outcome, bool predicted)
     }
     // Printed whether or not the file could be created.
     console_print(text::OPENING, name);
-    if (outcome == OutputOutcome::FAILED) {
-        console_print(text::CANNOT_CREATE_OUTPUT, name);
-        output_failed = true;
-    } else if (is_refusal(outcome)) {
-        report_refusal(outcome, name);
-        output_failed = true;
+    if (outcome == OutputOutcome::FAILED || is_refusal(outcome)) {
+        report_output_refused(row, outcome, true);
     }
 }
 

@@ -12,6 +12,11 @@ namespace tarvold {
 // alone, as a dry run's prediction when `predicted`.
 void report_segment_opened(int row, OutputOutcome outcome, bool predicted);
 
+// Why the output of `row` was not opened: a failure to make it, or a
+// refusal; its message ends `line_pending`, the "Opening file" line. The
+// run's exit status is then 1.
+void report_output_refused(int row, OutputOutcome outcome, bool line_pending);
+
 // The segment of `row` closed by a directive of `by_row` (SEG_END for an
 // $END and for the end of the template), with the error of a failed write.
 void report_segment_closed(int row, int by_row, bool written, bool kept);

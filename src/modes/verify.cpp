@@ -141,7 +141,9 @@ open_output(int, const char* file_name)
     std::strncpy(verify.file_name, file_name, sizeof verify.file_name - 1);
     verify.line = 1;
     verify.pending_at = verify.pending_length = 0;
-    if (!platform::open_text_input(verify.expected, file_name)) {
+    // Only a regular file is compared, never waited on.
+    bool not_regular = false;
+    if (!platform::open_regular_text_input(verify.expected, file_name, not_regular)) {
         note_difference();
     }
     return OutputOutcome::CREATED;

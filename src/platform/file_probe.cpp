@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/disk.hpp"
 #include "platform/host.hpp"
 #include "platform/native_name.hpp"
 
@@ -11,42 +12,43 @@ OpenOutcome
 open_existing_file(const char* name)
 {
     char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) ? host_open_existing(native) : OpenOutcome::FAILED;
+    return to_native_name(name, native) ? disk().open_existing(native) : OpenOutcome::FAILED;
 }
 
 bool
 probe_new_file(const char* name)
 {
     char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) && host_probe_new_file(native);
+    return to_native_name(name, native) && disk().probe_new_file(native);
 }
 
 bool
 create_directory(const char* name)
 {
     char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) && host_create_directory(native);
+    return to_native_name(name, native) && disk().create_directory(native);
 }
 
 bool
 name_exists(const char* name)
 {
     char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) && host_exists(native);
+    return to_native_name(name, native) && disk().exists(native);
 }
 
 OpenOutcome
 predict_open_existing_file(const char* name)
 {
     char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) ? host_predict_open_existing(native) : OpenOutcome::FAILED;
+    return to_native_name(name, native) ? disk().predict_open_existing(native)
+                                        : OpenOutcome::FAILED;
 }
 
 bool
 predict_create_new_file(const char* name)
 {
     char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) && host_predict_create_new(native);
+    return to_native_name(name, native) && disk().predict_create_new(native);
 }
 
 bool
@@ -62,21 +64,21 @@ predict_output(const char* name, OutputOpening& opening)
     opening = OutputOpening{};
     char native[NAME_LIMIT + 1];
     if (to_native_name(name, native)) {
-        host_predict_output(native, opening);
+        disk().predict_output(native, opening);
     }
 }
 
 bool
 predict_new_folder_takes_files()
 {
-    return host_new_folder_takes_files();
+    return disk().new_folder_takes_files();
 }
 
 bool
 name_is_folder(const char* name)
 {
     char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) && host_is_folder(native);
+    return to_native_name(name, native) && disk().is_folder(native);
 }
 
 void
@@ -84,7 +86,7 @@ each_folder(const char* name, void (*visit)(const char* entry, void* context), v
 {
     char native[NAME_LIMIT + 1];
     if (to_native_name(name, native)) {
-        host_each_folder(native, visit, context);
+        disk().each_entry(native, EntryKind::FOLDER, visit, context);
     }
 }
 
@@ -93,7 +95,7 @@ each_file(const char* name, void (*visit)(const char* entry, void* context), voi
 {
     char native[NAME_LIMIT + 1];
     if (to_native_name(name, native)) {
-        host_each_file(native, visit, context);
+        disk().each_entry(native, EntryKind::FILE, visit, context);
     }
 }
 
@@ -107,7 +109,7 @@ bool
 predict_name_fits(const char* name)
 {
     char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) && host_name_fits(native);
+    return to_native_name(name, native) && disk().name_fits(native);
 }
 
 }  // namespace tarvold::platform

@@ -142,7 +142,7 @@ TEST_F(FileProbe, AppendOnlyFileIsPredictedAsTheRunFindsIt)
     predict_output("kept", predicted);
     static TextWriter writer;
     OutputOpening opened;
-    const bool open = open_text_output_unemptied(writer, "kept", false, opened);
+    const bool open = open_text_output_unemptied(writer, "kept", opened);
     close_text_output(writer);
     EXPECT_EQ(std::system("chattr -a kept"), 0);
     EXPECT_EQ(predicted.outcome, WriteOutcome::FAIL);

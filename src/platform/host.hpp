@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "platform/disk.hpp"
 #include "platform/file_probe.hpp"
 #include "platform/host_file.hpp"
 
@@ -28,15 +29,6 @@ bool host_write(HostFile file, const void* bytes, std::size_t length);
 
 // Closes the file. Gives false when the close failed.
 bool host_close(HostFile file);
-
-// A descriptor of its own of the file that the C library's `stream` has
-// open (the same file and offset), or NO_FILE.
-HostFile host_duplicate_stream(std::FILE* stream);
-
-// A new scratch file, read and written as bytes and gone once closed; its
-// name is the process's own, whatever other programs make at that moment.
-// Gives nullptr when none can be made. (Not on DOS.)
-std::FILE* host_scratch_stream();
 
 // Standard output.
 HostFile host_standard_output();
@@ -69,13 +61,6 @@ HostFile host_open_for_reading(const char* native);
 // (a FIFO, a device, a folder) is closed again unread, with `not_regular`
 // set. Gives NO_FILE when it cannot.
 HostFile host_open_regular_for_reading(const char* native, bool& not_regular);
-
-// Opens a file for binary writing: creates it, or empties it.
-HostFile host_open_for_writing(const char* native);
-
-// Opens a new file for binary writing, exclusively: fails with `exists` set
-// when anything has the name already, a link of any kind included.
-HostFile host_open_new_for_writing(const char* native, bool& exists);
 
 // Opens an output for binary writing without emptying it: creates a missing
 // file, or with `exclusive` only a new one (EXISTS when anything has the
@@ -141,13 +126,29 @@ host_each_file(const char* native, void (*visit)(const char* name, void* context
 // Whether `native` is a folder, or a link to one.
 bool host_is_folder(const char* native);
 
-// Puts the file `from` in the place of `to`, in one step: `to` is the old
-// file until it is the new one, which takes its permissions (POSIX). Gives
-// false, changing nothing, when it cannot. (Not on DOS.)
-bool host_replace(const char* from, const char* to);
+// The whole-file writes of the door (Disk::replace_whole, create_whole),
+// or with `predict` only their questions, asked as they ask them, changing
+// nothing. (Not on DOS.)
+WholeOutcome
+host_replace_whole(const char* native, const char* bytes, std::size_t length, bool predict);
+WholeOutcome
+host_create_whole(const char* native, const char* bytes, std::size_t length, bool predict);
 
-// Deletes the file `native`. Gives false when it cannot. (Not on DOS.)
-bool host_remove(const char* native);
+// Removes what a replace_whole killed before its end left beside `native`
+// (see new_file_name). (Not on DOS.)
+void host_forget_leftover(const char* native);
+
+// The identity of the file `native` reaches, links followed, without
+// opening it to read. (Not on DOS.)
+bool host_identify_name(const char* native, FileIdentity& identity);
+
+// The name of the new file that replace_whole writes beside `native`, in
+// `fresh` of `size` characters: the file's name and NEW_FILE_SUFFIX. Only
+// the door makes such a name, so one that an update left when it was
+// killed is the door's own, and the next replace removes it. Gives false
+// when it does not fit.
+constexpr const char* NEW_FILE_SUFFIX = ".tarvold-new";
+bool new_file_name(const char* native, char* fresh, std::size_t size);
 
 // Standard error: whether it is a terminal, and a write of `length` bytes
 // to it as they are. (Not on DOS.)

@@ -10,31 +10,10 @@
 #include <cstring>
 
 #include "platform/host.hpp"
+#include "platform/posix_folder.hpp"
 
 namespace tarvold::platform {
-namespace {
 
-constexpr int OPEN_FLAGS = O_NOCTTY | O_CLOEXEC;
-
-// Opens with O_NONBLOCK, so that a FIFO without a reader is answered at
-// once (it cannot be written), then makes writes block as usual.
-int
-open_without_waiting(const char* native, int flags)
-{
-    const int file = open(native, flags | O_NONBLOCK | OPEN_FLAGS, 0666);
-    if (file >= 0) {
-        fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
-    }
-    return file;
-}
-
-// Links followed at most, as the kernel follows them before ELOOP.
-constexpr int LINK_DEPTH_LIMIT = 40;
-
-constexpr std::size_t PATH_SIZE = 4096;
-
-// Stores the folder that holds `native` in `folder`: "." for a bare name,
-// "/" for a name in the root. Gives false when it does not fit.
 bool
 folder_of(const char* native, char (&folder)[PATH_SIZE])
 {
@@ -59,6 +38,25 @@ folder_of(const char* native, char (&folder)[PATH_SIZE])
     folder[length == 0 ? 1 : length] = '\0';
     return true;
 }
+
+namespace {
+
+constexpr int OPEN_FLAGS = O_NOCTTY | O_CLOEXEC;
+
+// Opens with O_NONBLOCK, so that a FIFO without a reader is answered at
+// once (it cannot be written), then makes writes block as usual.
+int
+open_without_waiting(const char* native, int flags)
+{
+    const int file = open(native, flags | O_NONBLOCK | OPEN_FLAGS, 0666);
+    if (file >= 0) {
+        fcntl(file, F_SETFL, fcntl(file, F_GETFL) & ~O_NONBLOCK);
+    }
+    return file;
+}
+
+// Links followed at most, as the kernel follows them before ELOOP.
+constexpr int LINK_DEPTH_LIMIT = 40;
 
 // Whether the folder that holds `native` takes a new entry: it is a
 // folder that may be written and searched.
@@ -265,18 +263,6 @@ host_close(HostFile file)
 }
 
 HostFile
-host_duplicate_stream(std::FILE* stream)
-{
-    return fcntl(fileno(stream), F_DUPFD_CLOEXEC, 0);
-}
-
-std::FILE*
-host_scratch_stream()
-{
-    return std::tmpfile();
-}
-
-HostFile
 host_standard_output()
 {
     return STDOUT_FILENO;
@@ -293,22 +279,6 @@ host_open_for_reading(const char* native)
         close(file);
         return NO_FILE;
     }
-    return file;
-}
-
-HostFile
-host_open_for_writing(const char* native)
-{
-    return open_without_waiting(native, O_WRONLY | O_CREAT | O_TRUNC);
-}
-
-HostFile
-host_open_new_for_writing(const char* native, bool& exists)
-{
-    // O_EXCL never opens what exists, a link to a missing place included:
-    // there is no moment between a look and the open.
-    const int file = open_without_waiting(native, O_WRONLY | O_CREAT | O_EXCL);
-    exists = file < 0 && errno == EEXIST;
     return file;
 }
 
@@ -573,24 +543,6 @@ void
 host_each_file(const char* native, void (*visit)(const char* name, void* context), void* context)
 {
     each_entry(native, is_file_mode, visit, context);
-}
-
-bool
-host_replace(const char* from, const char* to)
-{
-    // The new file takes the permissions of the one it replaces: a script
-    // stays executable, a file kept from others stays so.
-    struct stat old;
-    if (stat(to, &old) == 0 && chmod(from, old.st_mode & 07777) != 0) {
-        return false;
-    }
-    return std::rename(from, to) == 0;
-}
-
-bool
-host_remove(const char* native)
-{
-    return unlink(native) == 0;
 }
 
 bool

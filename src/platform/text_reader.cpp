@@ -3,11 +3,17 @@
 #include <cstring>
 
 #include "platform/byte_scan.hpp"
-#include "platform/host.hpp"
+#include "platform/disk.hpp"
 #include "platform/native_name.hpp"
 
 namespace tarvold::platform {
 namespace {
+
+long
+read_bytes(TextReader& reader, void* bytes, std::size_t size)
+{
+    return reader.door->read(reader.file, bytes, size);
+}
 
 // Moves the bytes not yet taken to the front of the block and reads more
 // behind them. Gives false when nothing more could be read.
@@ -28,7 +34,7 @@ refill(TextReader& reader)
     std::size_t got = 0;
     while (kept + got < READ_BLOCK_SIZE) {
         const long part =
-            host_read(reader.file, reader.block + kept + got, READ_BLOCK_SIZE - kept - got);
+            read_bytes(reader, reader.block + kept + got, READ_BLOCK_SIZE - kept - got);
         if (part < 0) {
             reader.read_failed = got == 0;
             break;
@@ -80,12 +86,19 @@ take_plain_line(TextReader& reader, char* line, std::size_t limit)
 bool
 open_text_input(TextReader& reader, const char* name)
 {
+    return open_text_input(reader, name, disk());
+}
+
+bool
+open_text_input(TextReader& reader, const char* name, Disk& door)
+{
     close_text_input(reader);
     char native[NAME_LIMIT + 1];
     if (!to_native_name(name, native)) {
         return false;
     }
-    reader.file = host_open_for_reading(native);
+    reader.door = &door;
+    reader.file = door.open_for_reading(native);
     return reader.file != NO_FILE;
 }
 
@@ -98,7 +111,8 @@ open_regular_text_input(TextReader& reader, const char* name, bool& not_regular)
     if (!to_native_name(name, native)) {
         return false;
     }
-    reader.file = host_open_regular_for_reading(native, not_regular);
+    reader.door = &disk();
+    reader.file = reader.door->open_regular_for_reading(native, not_regular);
     return reader.file != NO_FILE;
 }
 
@@ -106,16 +120,10 @@ bool
 identify_text_input(const TextReader& reader, const char* name, FileIdentity& identity)
 {
     char native[NAME_LIMIT + 1];
-    return reader.file != NO_FILE && to_native_name(name, native) &&
-           host_identify(reader.file, native, identity);
-}
-
-bool
-open_text_input_scratch(TextReader& reader, std::FILE* scratch)
-{
-    close_text_input(reader);
-    reader.file = host_duplicate_stream(scratch);
-    return reader.file != NO_FILE;
+    if (reader.file == NO_FILE || !to_native_name(name, native)) {
+        return false;
+    }
+    return reader.door->identify(reader.file, native, identity);
 }
 
 std::size_t
@@ -185,7 +193,7 @@ count_unread_bytes(TextReader& reader, unsigned long long limit)
     unsigned long long count = reader.unread;
     // A device or a FIFO may never end: the count stops past the limit.
     for (long got;
-         count <= limit && (got = host_read(reader.file, reader.block, READ_BLOCK_SIZE)) > 0;) {
+         count <= limit && (got = read_bytes(reader, reader.block, READ_BLOCK_SIZE)) > 0;) {
         count += static_cast<unsigned long long>(got);
     }
     reader.next = 0;
@@ -197,9 +205,10 @@ void
 close_text_input(TextReader& reader)
 {
     if (reader.file != NO_FILE) {
-        host_close(reader.file);
+        reader.door->close(reader.file);
     }
     reader.file = NO_FILE;
+    reader.door = nullptr;
     reader.next = 0;
     reader.end = 0;
     reader.at_end = false;

@@ -9,6 +9,8 @@
 
 namespace tarvold::platform {
 
+class Disk;
+
 // The byte that ends a DOS text file wherever it stands.
 constexpr unsigned char CTRL_Z = 26;
 
@@ -27,7 +29,8 @@ constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
 // program's initialized data); a scan reads past the bytes read only where
 // it drops what it finds.
 struct TextReader {
-    HostFile file = NO_FILE;                              // none while no file is open
+    HostFile file = NO_FILE;  // none while no file is open
+    Disk* door = nullptr;     // the door that opened it, while it is open
     unsigned char block[READ_BLOCK_SIZE + SCAN_PADDING];  // bytes read but not yet taken
     std::size_t next = 0;                                 // first byte of block not yet taken
     std::size_t end = 0;                                  // one past the last byte read into block
@@ -37,25 +40,22 @@ struct TextReader {
     std::size_t unread = 0;    // bytes of the block after that Ctrl-Z
 };
 
-// Opens the file `name` (a name as the user typed it) for reading as text.
-// A directory is a file that cannot be opened. Gives false when it fails.
+// Opens the file `name` (a name as the user typed it) for reading as text,
+// through the door in use or `door`; a FIFO once its writer has opened it
+// (the template a run is given). A directory is a file that cannot be
+// opened. Gives false when it fails.
 bool open_text_input(TextReader& reader, const char* name);
+bool open_text_input(TextReader& reader, const char* name, Disk& door);
 
 // Opens `name` for reading as text only when it is a regular file, and
 // never waits: a FIFO or a device is closed again unread, with
-// `not_regular` set. For what only looks into files (the skeletons' list,
-// the files of a made skeleton).
+// `not_regular` set. For every read but the template a run is given (a
+// skeleton's template, the skeletons' list, the files of a program).
 bool open_regular_text_input(TextReader& reader, const char* name, bool& not_regular);
 
 // The identity of the file that `reader` has open, which was opened by the
 // name `name` (as typed). Gives false when it cannot be had.
 bool identify_text_input(const TextReader& reader, const char* name, FileIdentity& identity);
-
-// Reads the scratch file that `scratch` has open, from where the stream
-// stands (the caller flushes and rewinds it), as text, through a descriptor
-// of the reader's own: `scratch` stays the caller's. Gives false when it
-// cannot.
-bool open_text_input_scratch(TextReader& reader, std::FILE* scratch);
 
 // Reads the next line into `line`: characters up to and including the next
 // line end, but never more than `limit`, followed by a zero byte. Gives the

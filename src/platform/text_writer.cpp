@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/disk.hpp"
 #include "platform/host.hpp"
 #include "platform/native_name.hpp"
 
@@ -38,7 +39,7 @@ write_stored_text_through(TextWriter& writer, const char* bytes, std::size_t len
     }
     // A long run goes to the file at once, without a copy into the block.
     hand_over_text(writer);
-    if (!host_write(writer.file, bytes, length)) {
+    if (!writer.door->write(writer.file, bytes, length)) {
         writer.write_failed = true;
     }
 }
@@ -49,21 +50,19 @@ hand_over_text(TextWriter& writer)
     if (writer.used == 0) {
         return;
     }
-    const bool written = writer.wide_console ? host_write_console_wide(writer.block, writer.used)
-                                             : host_write(writer.file, writer.block, writer.used);
+    const bool written = writer.wide_console
+                             ? host_write_console_wide(writer.block, writer.used)
+                             : writer.door->write(writer.file, writer.block, writer.used);
     if (!written) {
         writer.write_failed = true;
     }
     writer.used = 0;
 }
 
-namespace {
-
-// Opens the writer on the file `name` through `open_native`.
-template <typename Open>
 bool
-open_writer(TextWriter& writer, const char* name, Open&& open_native)
+open_text_output_unemptied(TextWriter& writer, const char* name, OutputOpening& opening)
 {
+    opening = OutputOpening{};
     writer.file = NO_FILE;
     writer.write_failed = false;
     writer.used = 0;
@@ -71,58 +70,20 @@ open_writer(TextWriter& writer, const char* name, Open&& open_native)
     if (!to_native_name(name, native)) {
         return false;
     }
-    writer.file = open_native(native);
+    writer.door = &disk();
+    writer.file = writer.door->open_output(native, opening);
     return writer.file != NO_FILE;
-}
-
-}  // namespace
-
-bool
-open_text_output(TextWriter& writer, const char* name)
-{
-    return open_writer(writer, name, host_open_for_writing);
-}
-
-bool
-open_new_text_output(TextWriter& writer, const char* name, bool& exists)
-{
-    exists = false;
-    return open_writer(writer, name, [&exists](const char* native) {
-        return host_open_new_for_writing(native, exists);
-    });
-}
-
-bool
-open_text_output_unemptied(TextWriter& writer,
-                           const char* name,
-                           bool exclusive,
-                           OutputOpening& opening)
-{
-    opening = OutputOpening{};
-    return open_writer(writer, name, [exclusive, &opening](const char* native) {
-        return host_open_output(native, exclusive, opening);
-    });
 }
 
 bool
 empty_text_output(TextWriter& writer)
 {
-    if (host_empty(writer.file)) {
+    if (writer.door->empty(writer.file)) {
         return true;
     }
-    host_close(writer.file);
+    writer.door->close(writer.file);
     writer.file = NO_FILE;
     return false;
-}
-
-bool
-open_text_output_scratch(TextWriter& writer, std::FILE* scratch)
-{
-    close_text_output(writer);
-    writer.write_failed = false;
-    writer.used = 0;
-    writer.file = host_duplicate_stream(scratch);
-    return writer.file != NO_FILE;
 }
 
 TextWriter&
@@ -132,6 +93,7 @@ console()
     if (standard_output.file == NO_FILE) {
         host_prepare_console();
         standard_output.file = host_standard_output();
+        standard_output.door = &host_disk();
         // On a Windows console each message goes out as UTF-16, so that
         // every name shows as typed; to a file or a pipe, as bytes.
         standard_output.wide_console = host_console_is_wide();
@@ -171,6 +133,23 @@ write_text(TextWriter& writer, const char* text, std::size_t length)
     }
 }
 
+#if !defined(TARVOLD_DOS)
+void
+append_stored_text(std::string& stored, const char* text, std::size_t length)
+{
+    for (const char* end = text + length; text < end;) {
+        const void* found = std::memchr(text, '\n', static_cast<std::size_t>(end - text));
+        const char* line_end = found != nullptr ? static_cast<const char*>(found) : end;
+        stored.append(text, line_end);
+        if (line_end == end) {
+            break;
+        }
+        stored += "\r\n";
+        text = line_end + 1;
+    }
+}
+#endif
+
 bool
 flush_text_output(TextWriter& writer)
 {
@@ -187,7 +166,7 @@ close_text_output(TextWriter& writer)
     // What is gathered goes first; a failed close (a file system that
     // writes at the close) fails the file too.
     flush_text_output(writer);
-    if (!host_close(writer.file)) {
+    if (!writer.door->close(writer.file)) {
         writer.write_failed = true;
     }
     writer.file = NO_FILE;

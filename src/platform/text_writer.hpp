@@ -3,11 +3,16 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#if !defined(TARVOLD_DOS)
+#include <string>
+#endif
 
 #include "platform/file_probe.hpp"
 #include "platform/host_file.hpp"
 
 namespace tarvold::platform {
+
+class Disk;
 
 // Bytes that a writer gathers before it hands them to the file system (on
 // DOS fewer, as for the reader's block).
@@ -22,6 +27,7 @@ constexpr std::size_t WRITE_BLOCK_SIZE = 64 * 1024;
 // gathered in the writer's own block and written a block at a time.
 struct TextWriter {
     HostFile file = NO_FILE;       // none while no file is open
+    Disk* door = nullptr;          // the door that opened it, while it is open
     bool write_failed = false;     // some byte written since the open was not accepted
     std::size_t used = 0;          // bytes of block not yet written
     bool wide_console = false;     // a console that takes UTF-16 (Windows): one write a hand-over
@@ -30,39 +36,29 @@ struct TextWriter {
                                    // TextReader)
 };
 
-// Opens the file `name` (as the user typed it) for writing as text: creates
-// a missing file, empties an existing one. Gives false, and leaves the writer
-// none, when it fails.
-bool open_text_output(TextWriter& writer, const char* name);
-
-// Opens `name` for writing as text only when nothing has that name: a new
-// file, made exclusively. Gives false when it fails, with `exists` set when
-// the name was taken.
-bool open_new_text_output(TextWriter& writer, const char* name, bool& exists);
-
-// Opens `name` (as typed) for writing as text, as an output is opened: its
-// identity first, its bytes kept until empty_text_output, so that a file
-// that must not be written can be left as it is. Creates a missing file, or
-// with `exclusive` only a new one. Gives false, and leaves the writer none,
-// when `opening.outcome` tells no open (see host_open_output).
-bool open_text_output_unemptied(TextWriter& writer,
-                                const char* name,
-                                bool exclusive,
-                                OutputOpening& opening);
+// Opens `name` (as typed) for writing as text through the door in use, as
+// an output is opened: its identity first, its bytes kept until
+// empty_text_output, so that a file that must not be written can be left
+// as it is. Creates a missing file, or by the door's policy only a new one
+// (keeps_existing). Gives false, and leaves the writer none, when
+// `opening.outcome` tells no open (see host_open_output).
+bool open_text_output_unemptied(TextWriter& writer, const char* name, OutputOpening& opening);
 
 // Empties the file that open_text_output_unemptied opened. Gives false, and
 // closes it, when it could not be emptied.
 bool empty_text_output(TextWriter& writer);
-
-// Takes a descriptor of its own of the scratch stream `scratch` to write to
-// as text, from where the stream stands. Gives false when it cannot.
-bool open_text_output_scratch(TextWriter& writer, std::FILE* scratch);
 
 // The console: standard output written as text, through the same rules.
 TextWriter& console();
 
 // Writes the `length` bytes of `text` through the LF to CR LF translation.
 void write_text(TextWriter& writer, const char* text, std::size_t length);
+
+#if !defined(TARVOLD_DOS)
+// Appends the `length` bytes of `text` to `stored` as write_text stores
+// them (each LF as CR LF), for a file written whole.
+void append_stored_text(std::string& stored, const char* text, std::size_t length);
+#endif
 
 // The rest of write_stored_text: a run that does not fit in the block goes
 // after the block's bytes, in the block if it is short, else straight to

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk.hpp"
 #include "platform/text_writer.hpp"
 #include "scratch_file.hpp"
 
@@ -39,6 +40,7 @@ written_bytes(const std::vector<Write>& writes)
     writer = TextWriter{};
     const ScratchFile scratch;
     writer.file = scratch.file();
+    writer.door = &host_disk();
     for (const Write& write : writes) {
         if (write.stored) {
             write_stored_text(writer, write.bytes.data(), write.bytes.size());
@@ -105,7 +107,8 @@ TEST(TextWriter, EveryFailedWriteIsTold)
         SCOPED_TRACE(test.what);
         static TextWriter writer;
         writer = TextWriter{};
-        ASSERT_TRUE(open_text_output(writer, "/dev/full"));
+        OutputOpening opening;
+        ASSERT_TRUE(open_text_output_unemptied(writer, "/dev/full", opening));
         if (test.write.stored) {
             write_stored_text(writer, test.write.bytes.data(), test.write.bytes.size());
         } else {

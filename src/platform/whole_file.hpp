@@ -1,27 +1,32 @@
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
 
-// Whole files as bytes, for what compares a file with another (--diff):
-// the DOS build has none of it.
+#include "platform/disk.hpp"
+
+// Whole files as bytes, through the door in use, for what compares or
+// merges files (--diff, --update), reads the user's values and writes a
+// made template: the DOS build has none of it.
 namespace tarvold::platform {
 
-// Reads the file `name` (as the user typed it) whole into `bytes`, as
-// bytes. Gives false when it cannot be opened or read.
-bool read_whole_file(const char* name, std::string& bytes);
+// How reading a file whole comes out.
+enum class ReadOutcome {
+    READ,         // the bytes are read
+    MISSING,      // nothing has the name
+    NOT_REGULAR,  // a folder, a FIFO or a device: nothing is read, nothing waited on
+    TOO_LARGE,    // more bytes than the bound
+    FAILED,       // it could not be opened or read
+};
 
-// Writes `bytes` as the whole of the file `name`: to a new file beside it,
-// which is then put in its place, so that the file is the old one until it
-// is the new one whole; a failure (a full disk) leaves it as it was, and
-// no new file behind. Gives false when it fails.
-bool replace_whole_file(const char* name, const std::string& bytes);
+// Reads the regular file `name` (as the user typed it) whole into `bytes`,
+// as bytes, never waiting: at most `limit` bytes.
+ReadOutcome read_whole_file(const char* name, std::string& bytes, std::uint64_t limit);
 
-// A new scratch file, read and written as bytes, gone once closed; nullptr
-// when none can be made.
-std::FILE* open_scratch_stream();
-
-// Reads the scratch stream `scratch` whole, from its start, into `bytes`.
-bool read_whole_stream(std::FILE* scratch, std::string& bytes);
+// Puts the `bytes` in the place of the file `name` (Disk::replace_whole),
+// or makes them the new file `name` (Disk::create_whole); with `predict`
+// only asks what that would come to, changing nothing.
+WholeOutcome replace_whole_file(const char* name, const std::string& bytes, bool predict);
+WholeOutcome create_whole_file(const char* name, const std::string& bytes, bool predict);
 
 }  // namespace tarvold::platform

@@ -21,14 +21,9 @@ platform::TextWriter current_output;
 int current_segment = 0;
 bool output_failed = false;
 const RunEffects* run_effects = nullptr;
-bool no_clobber = false;
 bool segment_kept = false;
-bool segment_existed = false;
 std::uint64_t segment_begun_line = 0;
 bool predicted_open = false;
-bool directory_predicted = false;
-std::uint64_t segment_line_ends = 0;
-bool segment_line_open = false;
 char refused_name[ARGUMENT_LIMIT + platform::OWN_NAME_LIMIT + 5] = "";
 Failure failure = Failure::NONE;
 char output_names[SEGMENT_ROWS][OUTPUT_NAME_LIMIT + 1] = {};
@@ -41,7 +36,6 @@ CheckState check;
 VerifyState verify;
 ProofState proof;
 Program program;
-DiffState diff;
 GivenValues given_values;
 #endif
 
@@ -72,12 +66,8 @@ reset_template_run()
     current_segment = 0;
     output_failed = false;
     segment_kept = false;
-    segment_existed = false;
     segment_begun_line = 0;
     predicted_open = false;
-    directory_predicted = false;
-    segment_line_ends = 0;
-    segment_line_open = false;
     refused_name[0] = '\0';
     failure = Failure::NONE;
     for (char* name : output_names) {
@@ -99,7 +89,7 @@ reset_template_run()
         identities.slots[identities.entries[i].slot] = 0;
     }
     identities.count = 0;
-    identities.template_known = false;
+    identities.template_count = 0;
 #if !defined(TARVOLD_DOS)
     if (begun_files.any) {
         std::memset(begun_files.first_line, 0, sizeof begun_files.first_line);
@@ -121,24 +111,12 @@ reset_run_state()
 {
     reset_template_run();
     run_effects = nullptr;
-    no_clobber = false;
 #if !defined(TARVOLD_DOS)
     proof = ProofState{};
     program.count = 0;
     program.folder[0] = '\0';
     program.base_name = "";
     program.skipped.clear();
-    for (DiffOutput& output : diff.outputs) {
-        if (output.scratch != nullptr) {
-            std::fclose(output.scratch);
-        }
-    }
-    for (DiffOutput& output : diff.old_outputs) {
-        if (output.scratch != nullptr) {
-            std::fclose(output.scratch);
-        }
-    }
-    diff = DiffState{};
     given_values = GivenValues{};
 #endif
 }

@@ -51,14 +51,9 @@ extern platform::TextWriter current_output;        // output file of the open se
 extern int current_segment;                        // segment_table row opened last; handle_directive
 extern bool output_failed;                         // an output file could not be created or written: status 1
 extern const RunEffects* run_effects;              // the mode: what the effects do; main_entry
-extern bool no_clobber;                            // --no-clobber: an existing output file is kept; main_entry
 extern bool segment_kept;                          // the open segment's file exists and is kept; handle_directive
-extern bool segment_existed;                       // the open segment's file was there when it began; handle_directive
 extern std::uint64_t segment_begun_line;           // a check's line that began the open segment; handle_directive
-extern bool predicted_open;                        // a dry run or a check has the open segment's file open; handle_directive
-extern bool directory_predicted;                   // a dry run would have made base_path's directory; prepare_output_target
-extern std::uint64_t segment_line_ends;            // line ends the open segment's file would hold; process_line
-extern bool segment_line_open;                     // its last byte would be no line end; process_line
+extern bool predicted_open;                        // a check or a comparison takes the open segment's file to be open; handle_directive
 extern char refused_name[ARGUMENT_LIMIT + platform::OWN_NAME_LIMIT + 5];      // the other name of the last output refused; open_output
 enum class Failure { NONE, TEMPLATE, BASE_PATH };
 extern Failure failure;                            // what ended the run, for the terminal's hint; set_up_run
@@ -125,9 +120,17 @@ struct NotedOutput {
     char extension[5] = "";  // the file name past the base path
     std::size_t slot = 0;    // its slot in the index
 };
+// The templates that no output may be: the one being read, and in
+// --update the other one.
+#if defined(TARVOLD_DOS)
+constexpr std::size_t TEMPLATE_IDENTITIES = 1;
+#else
+constexpr std::size_t TEMPLATE_IDENTITIES = 2;
+#endif
 struct OutputIdentities {
-    platform::FileIdentity template_identity;
-    bool template_known = false;
+    platform::FileIdentity templates[TEMPLATE_IDENTITIES];
+    const char* template_names[TEMPLATE_IDENTITIES] = {};  // as typed, for the messages
+    std::size_t template_count = 0;
     NotedOutput entries[IDENTITY_LIMIT];
     std::size_t count = 0;
     std::uint32_t slots[IDENTITY_SLOTS] = {};
@@ -211,20 +214,6 @@ struct Program {
     std::vector<std::string> skipped;      // NAME, a NUL, then why it is left out
 };
 extern Program program;
-
-// --diff: each output file the run would write, in the order first begun,
-// with the scratch file that holds what the run would leave in it; the
-// one of the open segment; whether anything kept the diff from being told.
-struct DiffOutput {
-    std::string name;              // as the run names the file
-    std::FILE* scratch = nullptr;  // the bytes the run would write
-};
-struct DiffState {
-    std::vector<DiffOutput> outputs;
-    std::vector<DiffOutput> old_outputs;  // --update: the old template's
-    bool trouble = false;
-};
-extern DiffState diff;
 
 // The values the user gives, which the values of a template take in place
 // of their defaults: the --set options' NAME=VALUE as typed, and the values

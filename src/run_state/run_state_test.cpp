@@ -19,7 +19,7 @@ TEST_F(RunState, ResetGivesAFreshRun)
 {
     std::strcpy(replacement_text, "myapp");
     const platform::FileIdentity file{1, 2, 3};
-    note_template_identity(platform::FileIdentity{1, 9, 3});
+    note_template_identity(platform::FileIdentity{1, 9, 3}, "T.DAT");
     note_output_identity(file, "myapp.C");
     note_begun_file(extension_code("MYAPP.C  "), 4);
     markers_asked = true;

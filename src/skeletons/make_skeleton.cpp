@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "names/windows_name_check.hpp"
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
+#include "platform/memory_disk.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
 #include "platform/whole_file.hpp"
@@ -404,7 +406,7 @@ is_value_name(const char* name, std::size_t length)
 // line whose default is its text with the base path's forms replaced, and
 // becomes a form. Gives false, telling why, for a name no value may have.
 bool
-add_value_forms(std::FILE* made)
+add_value_forms(std::string& made)
 {
     static std::vector<std::string> names;
     static std::vector<std::string> texts;
@@ -452,7 +454,12 @@ add_value_forms(std::FILE* made)
     for (std::size_t i = 0; i < names.size(); ++i) {
         replace_forms(
             texts[i].substr(0, LINE_LIMIT - 16 - names[i].size()).c_str(), replaced_text, nullptr);
-        std::fprintf(made, "%s %s %s\n", VALUE_LINE, names[i].c_str(), replaced_text);
+        made += VALUE_LINE;
+        made += ' ';
+        made += names[i];
+        made += ' ';
+        made += replaced_text;
+        made += '\n';
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!texts[i].empty()) {
@@ -478,7 +485,7 @@ add_value_forms(std::FILE* made)
 // replaced by their markers.
 bool
 add_source_line(
-    const char* name, std::uint64_t number, std::size_t length, CodeState* code, std::FILE* made)
+    const char* name, std::uint64_t number, std::size_t length, CodeState* code, std::string& made)
 {
     for (std::size_t i = 0; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(line[i]);
@@ -516,7 +523,7 @@ add_source_line(
         }
     }
     replace_forms(line, replaced, code);
-    std::fputs(replaced, made);
+    made += replaced;
     return true;
 }
 
@@ -525,7 +532,7 @@ add_source_line(
 // lines from its pieces. Sets `open_end` when its last line has no line
 // end (its segment must be the template's last), `last_line` to its lines.
 bool
-add_source_file(const SourceFile& file, std::FILE* made, bool& open_end, std::uint64_t& last_line)
+add_source_file(const SourceFile& file, std::string& made, bool& open_end, std::uint64_t& last_line)
 {
     const char* name = name_of(file.extension);
     static platform::TextReader reader;
@@ -534,7 +541,8 @@ add_source_file(const SourceFile& file, std::FILE* made, bool& open_end, std::ui
         console_print(not_regular ? text::MAKE_NOT_REGULAR : text::TEMPLATE_CANNOT_OPEN, name);
         return false;
     }
-    std::fprintf(made, "%s\n", file.directive);
+    made += file.directive;
+    made += '\n';
     CodeState state;
     CodeState* code = is_code_file(file.upper) ? &state : nullptr;
     std::uint64_t number = 1;
@@ -558,7 +566,7 @@ add_source_file(const SourceFile& file, std::FILE* made, bool& open_end, std::ui
         length += text;
         if (ends) {
             good = add_source_line(name, number++, length, code, made);
-            std::fputc('\n', made);
+            made += '\n';
             length = 0;
         }
     }
@@ -576,7 +584,7 @@ add_source_file(const SourceFile& file, std::FILE* made, bool& open_end, std::ui
     platform::close_text_input(reader);
     last_line = open_end ? number : number - 1;
     if (good && !open_end) {
-        std::fputs("$END\n", made);
+        made += "$END\n";
     }
     return good;
 }
@@ -603,16 +611,18 @@ ends_open(const SourceFile& file)
     return open;
 }
 
-// Runs the template in `made` for the base path `base` in a VERIFY run:
-// each segment's output compared with its file, or searched for the old
-// base path's forms (verify_as_proof). Gives false when it cannot be read.
+// The template made, alone on a door in memory, and its name there.
+std::unique_ptr<platform::MemoryDisk> made_door;
+constexpr const char* MADE_NAME = "made.DAT";
+
+// Runs the template made for the base path `base` in the mode
+// skeleton_proof: each segment's output compared with its file, or
+// searched for the old base path's forms (verify_as_proof). The template
+// is read from a door in memory that holds it alone. Gives false when it
+// cannot be read.
 bool
-run_made_template(std::FILE* made, const char* base)
+run_made_template(const char* base)
 {
-    // What the stream holds goes to the file, and the reader starts at the
-    // beginning, where the stream stands.
-    const bool flushed = std::fflush(made) == 0;
-    std::rewind(made);
     char base_copy[ARGUMENT_LIMIT + 1];
     std::strcpy(base_copy, base);
     reset_template_run();
@@ -621,7 +631,7 @@ run_made_template(std::FILE* made, const char* base)
     std::memcpy(replacement_text, base_path, std::strlen(base_path) + 1);
     build_output_names();
     build_derived_names();
-    if (!flushed || !platform::open_text_input_scratch(template_file, made)) {
+    if (!platform::open_text_input(template_file, MADE_NAME, *made_door)) {
         console_print(text::MAKE_NO_SCRATCH);
         return false;
     }
@@ -633,11 +643,11 @@ run_made_template(std::FILE* made, const char* base)
     return true;
 }
 
-// Runs the template in `made` against the files that exist.
+// Runs the template made against the files that exist.
 bool
-compare_with_files(std::FILE* made, const char* base)
+compare_with_files(const char* base)
 {
-    if (!run_made_template(made, base)) {
+    if (!run_made_template(base)) {
         return false;
     }
     const char* differing = nullptr;
@@ -649,13 +659,13 @@ compare_with_files(std::FILE* made, const char* base)
     return true;
 }
 
-// Runs the template in `made` for two other base paths, one with a folder
+// Runs the template made for two other base paths, one with a folder
 // and a hyphen and one plain, and warns of every line of the program's
 // files that still holds a form of the old base path `base` there (in any
 // letter case): what the next program would keep of this one. Two names
 // are tried for each, so that neither holds the old forms itself.
 void
-prove_general(std::FILE* made, const char* base)
+prove_general(const char* base)
 {
     static char old_base[ARGUMENT_LIMIT + 1];
     static char old_forms[4][ARGUMENT_LIMIT + 2];
@@ -690,7 +700,7 @@ prove_general(std::FILE* made, const char* base)
             continue;
         }
         for (const char* other : trial) {
-            run_made_template(made, other);
+            run_made_template(other);
         }
         break;
     }
@@ -698,36 +708,23 @@ prove_general(std::FILE* made, const char* base)
     std::strcpy(base_path, old_base);
 }
 
-// Writes the template in `made` to `writer` through the text-mode
-// translation.
-void
-copy_template(std::FILE* made, platform::TextWriter& writer)
-{
-    std::rewind(made);
-    char block[4096];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, made)) != 0;) {
-        platform::write_text(writer, block, got);
-    }
-}
-
-// Writes the template in `made` to standard output, or to the new file
-// operands[1] when there is one. Gives the run's status.
+// Writes the template `made` to standard output, or to the new file
+// operands[1] when there is one, which appears whole or not at all, and
+// only where nothing has its name. Gives the run's status.
 int
-write_template(std::FILE* made, int count, char** operands)
+write_template(const std::string& made, int count, char** operands)
 {
     if (count < 2) {
-        copy_template(made, platform::console());
+        platform::write_text(platform::console(), made.data(), made.size());
         return 0;
     }
-    static platform::TextWriter output;
-    bool exists = false;
-    if (!platform::open_new_text_output(output, operands[1], exists)) {
-        console_print(exists ? text::MAKE_OUTPUT_EXISTS : text::MAKE_CANNOT_WRITE, operands[1]);
-        return 1;
-    }
-    copy_template(made, output);
-    if (!platform::close_text_output(output)) {
-        console_print(text::MAKE_CANNOT_WRITE, operands[1]);
+    std::string stored;
+    platform::append_stored_text(stored, made.data(), made.size());
+    const platform::WholeOutcome outcome = platform::create_whole_file(operands[1], stored, false);
+    if (outcome != platform::WholeOutcome::DONE) {
+        console_print(outcome == platform::WholeOutcome::EXISTS ? text::MAKE_OUTPUT_EXISTS
+                                                                : text::MAKE_CANNOT_WRITE,
+                      operands[1]);
         return 1;
     }
     console_print(text::MAKE_WRITTEN,
@@ -772,23 +769,20 @@ make_skeleton_run(int count, char** operands)
             return 1;
         }
     }
-    std::FILE* made = platform::open_scratch_stream();
-    if (made == nullptr) {
-        console_print(text::MAKE_NO_SCRATCH);
-        return 1;
-    }
+    // The template is made in memory, and written out once it is proved.
+    static std::string made;
+    made.clear();
     // The names derived from the base path, which the made template asks
     // for; the year stays as the program has it.
     std::memcpy(replacement_text, base_path, std::strlen(base_path) + 1);
     build_derived_names();
     find_forms();
-    std::fprintf(
-        made, "A skeleton made by tarvold --make-skeleton from the program %s\n", base_path);
-    std::fprintf(made,
-                 "%s %%%%BASE %%%%IDENT %%%%MACRO %%%%YEAR: the names derived from the base path\n",
-                 MARKERS_LINE);
+    made += "A skeleton made by tarvold --make-skeleton from the program ";
+    made += base_path;
+    made += '\n';
+    made += MARKERS_LINE;
+    made += " %%BASE %%IDENT %%MACRO %%YEAR: the names derived from the base path\n";
     if (!add_value_forms(made)) {
-        std::fclose(made);
         return 1;
     }
     // A file whose last line has no line end goes last, where the template
@@ -805,22 +799,22 @@ make_skeleton_run(int count, char** operands)
             good = refuse(name_of(program.files[i].extension), last_line, text::MAKE_OPEN_END);
         }
     }
-    std::fflush(made);
     static char typed[ARGUMENT_LIMIT + 1];
     std::strcpy(typed, base_path);
-    if (!good || !compare_with_files(made, typed)) {
-        std::fclose(made);
+    if (good) {
+        made_door = std::make_unique<platform::MemoryDisk>();
+        made_door->put_file(MADE_NAME, made);
+    }
+    if (!good || !compare_with_files(typed)) {
         return 1;
     }
     // The warnings of the proof go to the console where the template goes
     // to a file; where it goes to the console itself, it stands alone.
     if (count >= 2) {
         print_skipped();
-        prove_general(made, typed);
+        prove_general(typed);
     }
-    const int status = write_template(made, count, operands);
-    std::fclose(made);
-    return status;
+    return write_template(made, count, operands);
 }
 
 }  // namespace tarvold

@@ -38,6 +38,7 @@ read_through(const std::string& bytes, bool scan)
     writer = platform::TextWriter{};
     const ScratchFile written;
     writer.file = written.file();
+    writer.door = &platform::host_disk();
     Reading reading;
     char line[LINE_LIMIT + 1];
     std::vector<char> output(output_line_size(sizeof REPLACEMENT - 1));

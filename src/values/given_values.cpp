@@ -6,11 +6,14 @@
 #include "messages/messages.hpp"
 #include "names/path_parts.hpp"
 #include "platform/console.hpp"
-#include "platform/file_probe.hpp"
 #include "platform/whole_file.hpp"
 
 namespace tarvold {
 namespace {
+
+// The largest values file read: far more than the values a template can
+// name, with comments.
+constexpr std::uint64_t VALUES_FILE_LIMIT = 1024 * 1024;
 
 bool
 is_name_character(char c)
@@ -97,12 +100,28 @@ read_values_file()
         return !given_values.file_failed;
     }
     given_values.file_read = true;
-    if (!values_file_name(given_values.file_name) ||
-        !platform::name_exists(given_values.file_name.c_str())) {
+    if (!values_file_name(given_values.file_name)) {
         return true;
     }
-    if (!platform::read_whole_file(given_values.file_name.c_str(), given_values.text)) {
-        platform::console_print(text::VALUES_FILE_CANNOT_READ, given_values.file_name.c_str());
+    // A regular file alone, never waited on, and of a size that a values
+    // file can have: a FIFO or a link to a device is refused, not read.
+    const char* name = given_values.file_name.c_str();
+    switch (platform::read_whole_file(name, given_values.text, VALUES_FILE_LIMIT)) {
+    case platform::ReadOutcome::READ:
+        break;
+    case platform::ReadOutcome::MISSING:
+        return true;
+    case platform::ReadOutcome::NOT_REGULAR:
+        platform::console_print(text::VALUES_FILE_NOT_REGULAR, name);
+        given_values.file_failed = true;
+        return false;
+    case platform::ReadOutcome::TOO_LARGE:
+        platform::console_print(
+            text::VALUES_FILE_TOO_LARGE, name, static_cast<unsigned long long>(VALUES_FILE_LIMIT));
+        given_values.file_failed = true;
+        return false;
+    case platform::ReadOutcome::FAILED:
+        platform::console_print(text::VALUES_FILE_CANNOT_READ, name);
         given_values.file_failed = true;
         return false;
     }

@@ -1,7 +1,8 @@
 // A disk that is full for the files of one kind: loaded into the program
 // under test with LD_PRELOAD, it fails every write to a file whose name
-// ends in FULL_DISK_SUFFIX with ENOSPC, as a full disk fails it, and lets
-// every other write through.
+// ends in one of the suffixes of FULL_DISK_SUFFIX (separated by |) with
+// ENOSPC, as a full disk fails it, and lets every other write through. A
+// file made without a name is " (deleted)" to /proc.
 #include <dlfcn.h>
 #include <errno.h>
 #include <limits.h>
@@ -31,9 +32,17 @@ on_the_full_disk(int file)
         return false;
     }
     path[length] = '\0';
-    const std::size_t tail = std::strlen(suffix);
-    return static_cast<std::size_t>(length) >= tail &&
-           std::strcmp(path + length - tail, suffix) == 0;
+    for (const char* at = suffix; *at != '\0';) {
+        const char* end = std::strchr(at, '|');
+        const std::size_t tail =
+            end != nullptr ? static_cast<std::size_t>(end - at) : std::strlen(at);
+        if (tail != 0 && static_cast<std::size_t>(length) >= tail &&
+            std::strncmp(path + length - tail, at, tail) == 0) {
+            return true;
+        }
+        at += tail + (end != nullptr ? 1 : 0);
+    }
+    return false;
 }
 
 }  // namespace

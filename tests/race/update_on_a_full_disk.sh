@@ -1,6 +1,7 @@
 #!/bin/sh
 # An update on a full disk leaves each file of the program as it was: the
-# new file is written beside it (NAME.new), which the full disk refuses, and
+# new file is written beside it (without a name where the file system makes
+# such files, else as NAME.tarvold-new), which the full disk refuses, and
 # the old file is never touched; no new file stays behind, and the update
 # ends with status 1 naming the file.
 #
@@ -17,11 +18,12 @@ printf '$BEGIN C\r\nint %%%%APP;\r\nnew\r\n$END\r\n' > NEW.DAT
 { printf '/* mine */\r\n'; cat app.C; } > mine.C && mv mine.C app.C
 cp app.C before.C
 status=0
-FULL_DISK_SUFFIX=.new LD_PRELOAD=$shim "$tarvold" --update OLD.DAT app NEW.DAT > out.txt || status=$?
+FULL_DISK_SUFFIX='.tarvold-new| (deleted)' LD_PRELOAD=$shim "$tarvold" --update OLD.DAT app NEW.DAT > out.txt || status=$?
 fail=0
 [ "$status" -eq 1 ] || { echo "FAIL: status $status, not 1"; fail=1; }
 cmp -s app.C before.C || { echo "FAIL: app.C changed on a full disk"; fail=1; }
-[ ! -e app.C.new ] || { echo "FAIL: app.C.new stayed behind"; fail=1; }
+[ "$(ls)" = "$(printf 'NEW.DAT\nOLD.DAT\napp.C\nbefore.C\nout.txt')" ] ||
+    { echo "FAIL: a new file stayed behind:"; ls; fail=1; }
 grep -q "Error: couldn't write app.C; it is left as it was!" out.txt ||
     { echo "FAIL: no error line"; cat out.txt; fail=1; }
 # The same update with room: merged.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/disk.hpp"
 #include "platform/host_file.hpp"
 #include "platform/text_reader.hpp"
 
@@ -72,6 +73,7 @@ open_text_input_file(TextReader& reader, HostFile file)
 {
     close_text_input(reader);
     reader.file = file;
+    reader.door = &host_disk();
 }
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 /* The layout of the DOS program: one segment, loaded at offset 100h behind
    the program segment prefix, with start_program first. Only the code and
    the initialized data are in the file; the zeroed data follows them, and
-   the stack takes the top of the segment. */
-OUTPUT_FORMAT(binary)
+   the stack takes the top of the segment. The link makes an ELF file, so
+   that the sections that nothing uses are dropped; objcopy makes its bytes
+   the .COM program. */
+OUTPUT_FORMAT(elf32-i386)
 ENTRY(start_program)
 
 STACK_SIZE = 8K;

@@ -173,12 +173,6 @@ host_close(HostFile file)
 
 // There are no streams on DOS.
 HostFile
-host_duplicate_stream(std::FILE*)
-{
-    return NO_FILE;
-}
-
-HostFile
 host_standard_output()
 {
     return STANDARD_OUTPUT;
@@ -189,21 +183,6 @@ HostFile
 host_open_for_reading(const char* native)
 {
     return open_call(0x3D00, 0, native);
-}
-
-HostFile
-host_open_for_writing(const char* native)
-{
-    return open_call(0x3C00, 0, native);
-}
-
-HostFile
-host_open_new_for_writing(const char* native, bool& exists)
-{
-    std::uint16_t code = 0;
-    const HostFile file = open_call(0x5B00, 0, native, code);
-    exists = file == NO_FILE && host_exists(native);
-    return file;
 }
 
 OpenOutcome

@@ -1,0 +1,84 @@
+#include "driver/run_modes.hpp"
+
+#include "driver/capture.hpp"
+#include "driver/options.hpp"
+#include "driver/update_program.hpp"
+#include "messages/messages.hpp"
+#include "modes/diff_run.hpp"
+#include "modes/modes.hpp"
+#include "modes/predicted_disk.hpp"
+#include "platform/console.hpp"
+
+namespace tarvold {
+namespace {
+
+using platform::console_print;
+
+// --dry-run: the run on the predicting door, which changes nothing.
+int
+dry_run_template(const CommandLine& line, char** argv)
+{
+    run_effects = &dry_run;
+    predict_on_door_in_use(false);
+    bool ended = false;
+    const int status = run_to_end(line, argv, ended);
+    stop_predicting();
+    if (ended) {
+        console_print(text::DRY_DONE);
+    }
+    return status;
+}
+
+// --diff: the template read as the run reads it, on the predicting door,
+// then the differences told. A set-up or a template that fails is
+// trouble: status 2.
+int
+diff_template(const CommandLine& line, char** argv)
+{
+    predict_on_door_in_use(true);
+    const bool read =
+        capture_template(argv[0], argv[1], line.operand_count >= 2 ? argv[2] : nullptr, true);
+    stop_predicting();
+    return read ? print_differences() : 2;
+}
+
+int
+update_only(const CommandLine& line, char** argv)
+{
+    return update_program(line, argv, Doing::UPDATE);
+}
+
+int
+update_dry_run(const CommandLine& line, char** argv)
+{
+    return update_program(line, argv, Doing::DRY_RUN);
+}
+
+int
+update_diff(const CommandLine& line, char** argv)
+{
+    return update_program(line, argv, Doing::DIFF);
+}
+
+// --diff prints what the run would change: with --dry-run it is --diff
+// alone.
+constexpr RunMode RUN_MODES[RUN_MODE_COUNT] = {
+    {run_template, 1, 2},
+    {dry_run_template, 1, 2},
+    {diff_template, 2, 2},
+    {diff_template, 2, 2},
+    {update_only, 1, 3},
+    {update_dry_run, 1, 3},
+    {update_diff, 2, 3},
+    {update_diff, 2, 3},
+};
+
+}  // namespace
+
+const RunMode&
+run_mode(const CommandLine& line)
+{
+    return RUN_MODES[line.mode % RUN_MODE_COUNT];
+}
+
+}  // namespace tarvold
