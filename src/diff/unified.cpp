@@ -1,6 +1,7 @@
 #include "diff/unified.hpp"
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "diff/line_diff.hpp"
@@ -70,6 +71,46 @@ append_line(std::string& patch, char sign, const std::string& text, const Line& 
     }
 }
 
+// Appends `name` as GNU diff writes a name in a header: as it is, or in
+// double quotes with C's escapes where it holds a blank, a quote, a
+// backslash, a control character or a byte above 127 (each such byte in
+// octal), so that patch reads it back whole.
+void
+append_name(std::string& patch, const std::string& name)
+{
+    bool plain = true;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        plain = plain && byte > ' ' && byte < 0x80 && c != '"' && c != '\\';
+    }
+    if (plain) {
+        patch += name;
+        return;
+    }
+    static const char ESCAPED[] = "\a\b\t\n\v\f\r";
+    static const char LETTERS[] = "abtnvfr";
+    patch += '"';
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        const char* escape = byte != 0 ? std::strchr(ESCAPED, c) : nullptr;
+        if (c == '"' || c == '\\') {
+            patch += '\\';
+            patch += c;
+        } else if (escape != nullptr) {
+            patch += '\\';
+            patch += LETTERS[escape - ESCAPED];
+        } else if (byte < ' ' || byte > 0x7F) {
+            patch += '\\';
+            patch += static_cast<char>('0' + (byte >> 6U));
+            patch += static_cast<char>('0' + ((byte >> 3U) & 7U));
+            patch += static_cast<char>('0' + (byte & 7U));
+        } else {
+            patch += c;
+        }
+    }
+    patch += '"';
+}
+
 }  // namespace
 
 Difference
@@ -94,10 +135,23 @@ unified_diff(const std::string& old_text,
     std::vector<bool> inserted;
     diff_lines(a, b, deleted, inserted);
     const std::vector<Change> changes = changes_of(deleted, inserted);
+    if (!old_exists && changes.empty()) {
+        // A file made empty has no hunk, which patch reads as no patch at
+        // all; git's header for a new file tells it.
+        patch += "diff --git ";
+        append_name(patch, name);
+        patch += ' ';
+        append_name(patch, name);
+        patch += "\nnew file mode 100644\n";
+    }
     patch += "--- ";
-    patch += old_exists ? name : "/dev/null";
+    if (old_exists) {
+        append_name(patch, name);
+    } else {
+        patch += "/dev/null";
+    }
     patch += "\n+++ ";
-    patch += name;
+    append_name(patch, name);
     patch += '\n';
     for (std::size_t first = 0; first < changes.size();) {
         // The changes of one hunk: those whose context touches.

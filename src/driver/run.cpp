@@ -290,6 +290,13 @@ run_command_line(int argc, char** argv)
     // template and the first output file, and console text written there.
     platform::fill_closed_standard_streams();
     reset_run_state();
+    // A command line that may have been cut could name another file than
+    // the one typed (T.DAT cut to T.DA): nothing is made of it.
+    if (!platform::command_line_whole()) {
+        print_banner();
+        console_print(text::COMMAND_LINE_CUT);
+        return 1;
+    }
     // The operands move to argv[1] on, behind the program's name.
     const CommandLine line = read_command_line(argc, argv);
     // The actions that only report print no banner, for people and scripts

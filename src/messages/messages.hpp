@@ -54,6 +54,8 @@ inline constexpr char WINDOWS_DEVICE[] =
     "Error: \"%.*s\" in %s names a Windows device, not a file!\n";
 inline constexpr char WINDOWS_TRAILING[] =
     "Error: \"%.*s\" in %s ends in a blank or a dot, which Windows drops!\n";
+inline constexpr char WINDOWS_NAMESPACE[] =
+    "Error: %s names no file but a device, a pipe or a volume of Windows' device namespace!\n";
 inline constexpr char DOS_DEVICE[] = "Error: \"%.*s\" in %s names a DOS device, not a file!\n";
 inline constexpr char NAME_COLON[] =
     "Error: \"%.*s\" in %s holds a colon, which names a device or a stream, not a file!\n";
@@ -165,6 +167,9 @@ inline constexpr char VALUES_FILE_TOO_LARGE[] =
 inline constexpr char DRY_VALUE[] = "Dry run: %s is \"%s\", from %s\n";
 
 // The command line.
+inline constexpr char COMMAND_LINE_CUT[] =
+    "Error: the command line fills the 126 characters that DOS passes, and may be cut; "
+    "shorten it, or set CMDLINE to it whole!\n";
 inline constexpr char UNKNOWN_OPTION[] =
     "Error: unknown option %s; tarvold --help lists the options\n";
 inline constexpr char NEEDS_BASE_PATH[] =

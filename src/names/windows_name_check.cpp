@@ -33,6 +33,9 @@ check_windows_name(const char* name)
     case NameFault::WILDCARD:
         platform::console_print(text::NAME_WILDCARD, length, found.part, name);
         break;
+    case NameFault::NAMESPACE:
+        platform::console_print(text::WINDOWS_NAMESPACE, name);
+        break;
     }
     return false;
 }

@@ -71,13 +71,46 @@ part_fault(const char* part, std::size_t length, NameRules rules)
                                                               : NameFault::NONE;
 }
 
+// Where the path of a file begins in `name` when it is in Windows' device
+// namespace: behind \\?\ or \\.\ (either separator) and a drive's letter
+// and colon, or behind their UNC; `at` stays at `name` for any other name.
+// Gives false for a name of the namespace that is no such path.
+bool
+skip_namespace(const char* name, const char*& at)
+{
+    at = name;
+    const bool prefix = platform::is_separator(name[0]) && platform::is_separator(name[1]) &&
+                        (name[2] == '?' || name[2] == '.') && platform::is_separator(name[3]);
+    if (!prefix) {
+        return true;
+    }
+    const char* rest = name + 4;
+    const bool letter = (rest[0] >= 'a' && rest[0] <= 'z') || (rest[0] >= 'A' && rest[0] <= 'Z');
+    if (letter && rest[1] == ':' && platform::is_separator(rest[2])) {
+        at = rest;
+        return true;
+    }
+    if (same_letters(rest, 3, "UNC") && platform::is_separator(rest[3])) {
+        at = rest + 3;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 NamePart
 find_name_fault(const char* name, NameRules rules)
 {
     const char* at = name;
-    if (std::strncmp(at, "\\\\?\\", 4) == 0) {
+    if (rules == NameRules::WINDOWS && !skip_namespace(name, at)) {
+        NamePart found;
+        found.fault = NameFault::NAMESPACE;
+        found.part = name;
+        found.length = std::strlen(name);
+        return found;
+    }
+    if (rules != NameRules::WINDOWS && std::strncmp(at, "\\\\?\\", 4) == 0) {
         at += 4;
     }
     if (at[0] != '\0' && at[1] == ':') {

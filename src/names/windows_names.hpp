@@ -25,18 +25,23 @@ constexpr bool WINDOWS_NAME_RULES = HOST_NAME_RULES == NameRules::WINDOWS;
 
 enum class NameFault {
     NONE,
-    DEVICE,    // the part is a device name: CON, PRN, AUX, NUL, COM0 to COM9,
-               // LPT0 to LPT9 (and their superscript digits), CONIN$, CONOUT$;
-               // in any case, with or without an extension, blanks or dots
-    TRAILING,  // the part ends in a blank or a dot, which Windows drops
-    COLON,     // the part holds a colon: a device or a hidden stream
-    WILDCARD,  // the part holds * or ?, which DOS takes as wildcards
+    DEVICE,     // the part is a device name: CON, PRN, AUX, NUL, COM0 to COM9,
+                // LPT0 to LPT9 (and their superscript digits), CONIN$, CONOUT$;
+                // in any case, with or without an extension, blanks or dots
+    TRAILING,   // the part ends in a blank or a dot, which Windows drops
+    COLON,      // the part holds a colon: a device or a hidden stream
+    WILDCARD,   // the part holds * or ?, which DOS takes as wildcards
+    NAMESPACE,  // a name of Windows' device namespace (\\.\ or \\?\) that is no
+                // file's path: a pipe, a mailslot, a disk, a volume, GLOBALROOT
 };
 
 // The first part of `name` (its drive and a \\?\ prefix left out; parts cut
 // at backslashes and slashes) that Windows, or DOS by `rules`, would not
 // take as typed. On DOS the devices are CON, PRN, AUX, NUL, COM1 to COM9,
-// LPT1 to LPT9 and CLOCK$.
+// LPT1 to LPT9 and CLOCK$. Of the names in Windows' device namespace, those
+// that begin \\?\ or \\.\ (either separator), only a drive's path, as in
+// \\?\C:\path and \\.\C:\path, and a share's, as in \\?\UNC\server\share,
+// name a file; every other name there is NAMESPACE, its part the name.
 struct NamePart {
     NameFault fault = NameFault::NONE;
     const char* part = nullptr;  // where the part begins in the name

@@ -64,6 +64,37 @@ TEST(WindowsNames, DevicesAndTrailingBlanksAnywhere)
     }
 }
 
+// Of the device namespace only a drive's path and a share's name a file:
+// every other name there reaches a device, a pipe or a volume.
+TEST(WindowsNames, DeviceNamespace)
+{
+    const struct {
+        const char* name;
+        NameFault fault;
+    } cases[] = {
+        {"\\\\?\\C:\\work\\myapp", NameFault::NONE},
+        {"\\\\.\\Z:\\path\\myapp", NameFault::NONE},
+        {"//./z:/path/myapp", NameFault::NONE},
+        {"\\\\?\\UNC\\server\\share\\myapp", NameFault::NONE},
+        {"\\\\.\\unc\\server\\share\\myapp", NameFault::NONE},
+        {"\\\\server\\share\\myapp", NameFault::NONE},
+        {"\\\\?\\UNC\\server\\share\\nul", NameFault::DEVICE},
+        {"\\\\?\\GLOBALROOT\\Device\\Null", NameFault::NAMESPACE},
+        {"\\\\.\\GLOBALROOT\\Device\\Null", NameFault::NAMESPACE},
+        {"\\\\.\\pipe\\tarvold", NameFault::NAMESPACE},
+        {"//./pipe/tarvold", NameFault::NAMESPACE},
+        {"\\\\.\\mailslot\\x", NameFault::NAMESPACE},
+        {"\\\\.\\PhysicalDrive0", NameFault::NAMESPACE},
+        {"\\\\?\\Volume{26a21bda-a627-11d7-9931-806e6f6e6963}\\myapp", NameFault::NAMESPACE},
+        {"\\\\.\\C:", NameFault::NAMESPACE},
+        {"\\\\.\\COM1", NameFault::NAMESPACE},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(find_windows_name_fault(test.name).fault, test.fault);
+    }
+}
+
 // DOS has fewer devices, no stream after a colon and no trailing-blank
 // rule, but takes * and ? as wildcards.
 TEST(WindowsNames, DosRules)

@@ -36,6 +36,12 @@ fill_closed_standard_streams()
 }
 
 bool
+command_line_whole()
+{
+    return host_command_line_whole();
+}
+
+bool
 console_flush()
 {
     return flush_text_output(console());

@@ -22,6 +22,10 @@ void console_print(const char* format, ...) __attribute__((format(printf, 1, 2))
 // closed, so that no file of the run takes its place.
 void fill_closed_standard_streams();
 
+// Whether the command line reached the program whole (see
+// host_command_line_whole): on DOS a full tail may have been cut.
+bool command_line_whole();
+
 // Writes out what the console holds buffered. Gives false when a console
 // write failed.
 bool console_flush();

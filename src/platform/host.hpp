@@ -33,6 +33,11 @@ bool host_close(HostFile file);
 // Standard output.
 HostFile host_standard_output();
 
+// Whether the command line reached the program whole: on DOS a tail that
+// fills the 126 characters that DOS passes may have been cut, unless the
+// shell gave it whole in CMDLINE. Every other host passes it whole.
+bool host_command_line_whole();
+
 // Makes standard output take bytes as they are, with no translation.
 void host_prepare_console();
 
@@ -146,7 +151,7 @@ bool host_identify_name(const char* native, FileIdentity& identity);
 // `fresh` of `size` characters: the file's name and NEW_FILE_SUFFIX. Only
 // the door makes such a name, so one that an update left when it was
 // killed is the door's own, and the next replace removes it. Gives false
-// when it does not fit.
+// when it does not fit. (whole_file.cpp: the same on every host.)
 constexpr const char* NEW_FILE_SUFFIX = ".tarvold-new";
 bool new_file_name(const char* native, char* fresh, std::size_t size);
 

@@ -262,6 +262,12 @@ host_close(HostFile file)
     return close(file) == 0;
 }
 
+bool
+host_command_line_whole()
+{
+    return true;
+}
+
 HostFile
 host_standard_output()
 {

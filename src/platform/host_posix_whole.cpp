@@ -180,13 +180,6 @@ clear_leftover(const char* fresh, bool predict)
 
 }  // namespace
 
-bool
-new_file_name(const char* native, char* fresh, std::size_t size)
-{
-    return static_cast<std::size_t>(std::snprintf(fresh, size, "%s%s", native, NEW_FILE_SUFFIX)) <
-           size;
-}
-
 WholeOutcome
 host_replace_whole(const char* native, const char* bytes, std::size_t length, bool predict)
 {

@@ -11,27 +11,17 @@
 
 #include "platform/host.hpp"
 #include "platform/native_name.hpp"
+#include "platform/windows_wide.hpp"
 
 namespace tarvold::platform {
 namespace {
-
-// The longest name the wide file API takes, in UTF-16 units, with the
-// \\?\ prefix: the limit of 260 is only that of the old calls.
-constexpr std::size_t WIDE_LIMIT = 32767;
 
 // Names past this many UTF-16 units go to the system in their absolute
 // \\?\ form, which no old limit applies to (a directory's old limit is 248).
 constexpr std::size_t OLD_LIMIT = 248;
 
-struct WideName {
-    wchar_t text[WIDE_LIMIT + 1];
-};
+}  // namespace
 
-// Converts the UTF-8 name `native` (the arguments are UTF-8: the manifest
-// makes it the code page) into the UTF-16 name the wide calls take; a name
-// that is no UTF-8 is taken in the ANSI code page, as the old calls took it.
-// A name past OLD_LIMIT gets its absolute \\?\ form. Gives false when the
-// name does not fit.
 bool
 to_wide(const char* native, WideName& wide)
 {
@@ -63,6 +53,8 @@ to_wide(const char* native, WideName& wide)
     std::wcscat(wide.text, full.text + (unc ? 2 : 0));
     return true;
 }
+
+namespace {
 
 // Converts the UTF-16 text `wide` into UTF-8 in `text` of `size` bytes.
 bool
@@ -97,9 +89,8 @@ open_wide(const char* native, int flags)
     return _wopen(wide.text, flags | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 
-// Whether the access control list of `folder` lets this process add a
-// file to it, as the create will be asked. Gives true where the system
-// cannot say (a descriptor past the buffer, no token): the create answers.
+}  // namespace
+
 bool
 folder_grants_new_file(const wchar_t* folder)
 {
@@ -134,8 +125,6 @@ folder_grants_new_file(const wchar_t* folder)
     return checked == 0 || allowed != 0;
 }
 
-// Whether the folder that holds `native` is there to take a new entry, and
-// lets this process add one.
 bool
 folder_takes_new_entry(const char* native)
 {
@@ -166,6 +155,8 @@ folder_takes_new_entry(const char* native)
     return is_directory(folder) && (!to_wide(folder, wide) || folder_grants_new_file(wide.text));
 }
 
+namespace {
+
 void
 identity_of_handle_info(const BY_HANDLE_FILE_INFORMATION& information, FileIdentity& identity)
 {
@@ -174,6 +165,8 @@ identity_of_handle_info(const BY_HANDLE_FILE_INFORMATION& information, FileIdent
         static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
     identity.name = 0;
 }
+
+}  // namespace
 
 bool
 identity_of_handle(HANDLE handle, FileIdentity& identity)
@@ -185,6 +178,8 @@ identity_of_handle(HANDLE handle, FileIdentity& identity)
     identity_of_handle_info(information, identity);
     return true;
 }
+
+namespace {
 
 // The last part of a name: what follows its last separator, or a drive's
 // colon.
@@ -342,30 +337,10 @@ host_close(HostFile file)
     return _close(file) == 0;
 }
 
-HostFile
-host_duplicate_stream(std::FILE* stream)
+bool
+host_command_line_whole()
 {
-    return _dup(_fileno(stream));
-}
-
-std::FILE*
-host_scratch_stream()
-{
-    // In the user's temporary folder, under a name that the system makes
-    // and creates at once, so that no other process takes it between the
-    // choice and the open (the C library's tmpfile deletes the name it
-    // chose before it opens it); deleted when the last handle closes.
-    wchar_t folder[MAX_PATH + 1];
-    wchar_t name[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"tvd", 0, name) == 0) {
-        return nullptr;
-    }
-    std::FILE* stream = _wfopen(name, L"w+bD");
-    if (stream == nullptr) {
-        DeleteFileW(name);
-    }
-    return stream;
+    return true;
 }
 
 HostFile
@@ -502,22 +477,6 @@ host_probe_new_file(const char* native)
     return true;
 }
 
-HostFile
-host_open_for_writing(const char* native)
-{
-    return open_wide(native, _O_WRONLY | _O_CREAT | _O_TRUNC);
-}
-
-HostFile
-host_open_new_for_writing(const char* native, bool& exists)
-{
-    // Create-new: the open fails for any name that exists, with no moment
-    // between a look and the open.
-    const int file = open_wide(native, _O_WRONLY | _O_CREAT | _O_EXCL);
-    exists = file < 0 && errno == EEXIST;
-    return file;
-}
-
 OpenOutcome
 host_open_existing(const char* native)
 {
@@ -652,22 +611,6 @@ host_create_directory(const char* native)
 {
     WideName wide;
     return to_wide(native, wide) && CreateDirectoryW(wide.text, nullptr) != 0;
-}
-
-bool
-host_replace(const char* from, const char* to)
-{
-    WideName wide_from;
-    WideName wide_to;
-    return to_wide(from, wide_from) && to_wide(to, wide_to) &&
-           MoveFileExW(wide_from.text, wide_to.text, MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
-bool
-host_remove(const char* native)
-{
-    WideName wide;
-    return to_wide(native, wide) && DeleteFileW(wide.text) != 0;
 }
 
 bool

@@ -1,8 +1,18 @@
 #include "platform/whole_file.hpp"
 
+#include <cstdio>
+
+#include "platform/host.hpp"
 #include "platform/native_name.hpp"
 
 namespace tarvold::platform {
+
+bool
+new_file_name(const char* native, char* fresh, std::size_t size)
+{
+    return static_cast<std::size_t>(std::snprintf(fresh, size, "%s%s", native, NEW_FILE_SUFFIX)) <
+           size;
+}
 
 ReadOutcome
 read_whole_file(const char* name, std::string& bytes, std::uint64_t limit)

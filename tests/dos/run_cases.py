@@ -172,9 +172,11 @@ def skip_reason(name, folder, keys, runs):
         with open(setup, encoding="utf-8") as script:
             if SETUP_REFUSED.search(script.read()):
                 return "its setup makes links, FIFOs or file modes, which DOS has not"
+    # A longer line is cut by DOS, which the cases of the command tail show
+    # on purpose (their name says so).
     for arguments in runs:
         tail = b" ".join(arguments)
-        if len(tail) > 126:
+        if len(tail) > 126 and not name.startswith("dos_command_line"):
             return "arguments longer than a DOS command line"
         for argument in arguments:
             try:
@@ -281,12 +283,16 @@ def expectations(folder, keys, runs, scratch, number, environment):
     return stdout, out, status
 
 
-def batch_lines(run_folder, arguments):
+def batch_lines(run_folder, arguments, whole_in_cmdline=False):
     """The batch lines of one run: the program run in its folder, its
-    console into R\\<folder>.OUT, its status into R\\<folder>.ST."""
+    console into R\\<folder>.OUT, its status into R\\<folder>.ST. With
+    `whole_in_cmdline` CMDLINE holds the whole command line meanwhile, as
+    the DOS shells that take lines longer than 126 characters set it."""
     tail = " ".join(a.decode("ascii") for a in arguments).replace("%", "%%")
     label = run_folder
-    return [
+    cmdline = [f"SET CMDLINE=\\TARVOLD.COM {tail}"] if whole_in_cmdline else []
+    unset = ["SET CMDLINE="] if whole_in_cmdline else []
+    return cmdline + [
         f"CD \\{run_folder}",
         f"\\TARVOLD.COM {tail} > \\R\\{run_folder}.OUT".replace("  >", " >"),
         f"IF ERRORLEVEL 2 GOTO {label}B",
@@ -299,7 +305,7 @@ def batch_lines(run_folder, arguments):
         f":{label}B",
         f"ECHO 2 > \\R\\{run_folder}.ST",
         f":{label}E",
-    ]
+    ] + unset
 
 
 def main():
@@ -349,7 +355,7 @@ def main():
             setup = os.path.join(folder, "setup")
             if os.path.exists(setup):
                 subprocess.run(["sh", "-e", setup], cwd=target, env=environment, check=True)
-            lines += batch_lines(run_folder, arguments)
+            lines += batch_lines(run_folder, arguments, keys.get("dos cmdline") == "set")
             run_folders.append((run_folder, actual_tree(target)))
         planned.append((name, run_folders, status, console, out))
     lines.append("CD \\")

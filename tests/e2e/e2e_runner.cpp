@@ -57,8 +57,10 @@
 // subdirectory it would make, exactly as the real run created, emptied,
 // kept and failed them; a line "dry skip on windows: REASON" skips only
 // this comparison on that host, and "only on windows: REASON" skips the
-// case everywhere else. "only on dos: REASON" skips it here altogether, and
-// "dos status: N" is the status that tests/dos/run_cases.py expects. Runs that are no run of a
+// case everywhere else. "only on dos: REASON" skips it here altogether,
+// "dos status: N" is the status that tests/dos/run_cases.py expects, and
+// "dos cmdline: set" has it set CMDLINE to the whole command line for the
+// run, as the DOS shells that take long lines do. Runs that are no run of a
 // template (other options, no base path) and cases whose console cannot be read are skipped.
 //
 // A program that cannot be started at all is reported as "cannot run", not
@@ -343,6 +345,7 @@ const char* const KNOWN_KEYS[] = {"status",
                                   "dry skip on windows",
                                   "only on windows",
                                   "dos status",
+                                  "dos cmdline",
                                   "only on dos"};
 
 // Checks the key lines of the case file: those after its last empty line.

@@ -54,6 +54,10 @@ program_segment()
     return segment;
 }
 
+// Whether the command line may have reached the program cut: its tail
+// fills the 126 characters that DOS passes, and no CMDLINE gives it whole.
+bool command_tail_cut();
+
 // Copies the environment's NAME=VALUE texts into `copy`, as far as whole
 // texts fit, ended by an empty text.
 void copy_environment(char* copy, std::size_t size);

@@ -172,6 +172,12 @@ host_close(HostFile file)
 }
 
 // There are no streams on DOS.
+bool
+host_command_line_whole()
+{
+    return !dos::command_tail_cut();
+}
+
 HostFile
 host_standard_output()
 {
@@ -280,8 +286,26 @@ host_identify(HostFile, const char* native, FileIdentity& identity)
     if (!true_name(native, full)) {
         return false;
     }
+    // DOS opens APP. as APP (and an extension's padding blanks are no part
+    // of it), but gives back either name as typed: each part of the name
+    // loses its trailing dots and blanks, so that both are one file. The
+    // true name holds no part that is only dots.
+    std::size_t kept = 0;
+    for (std::size_t at = 0;; ++at) {
+        const char c = full[at];
+        if (c == '\\' || c == '\0') {
+            while (kept > 0 && (full[kept - 1] == '.' || full[kept - 1] == ' ')) {
+                --kept;
+            }
+        }
+        full[kept++] = c;
+        if (c == '\0') {
+            break;
+        }
+    }
+    --kept;
     identity = FileIdentity{};
-    identity.index = name_hash(full, std::strlen(full), false);
+    identity.index = name_hash(full, kept, false);
     return true;
 }
 

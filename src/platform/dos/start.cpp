@@ -6,6 +6,7 @@
 // by the link script.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dos/dos_calls.hpp"
@@ -32,26 +33,54 @@ namespace {
 constexpr std::uint16_t COMMAND_TAIL = 0x80;
 constexpr std::uint16_t ENVIRONMENT_SEGMENT = 0x2C;
 
-// The arguments, cut at blanks and tabs, as DOS programs cut them: at most
-// 127 characters, so at most 64 arguments.
+// The arguments, cut at blanks and tabs, as DOS programs cut them. DOS
+// passes at most 126 characters of the command line in the tail; a longer
+// line is cut there, and the shells that take one (FreeDOS, MS-DOS 7) put
+// it whole in the variable CMDLINE, which is read in the tail's place. A
+// tail that fills the 126 characters without CMDLINE may have been cut:
+// the run refuses it (command_line_whole).
+constexpr std::uint8_t TAIL_LIMIT = 126;
+constexpr std::size_t LINE_SIZE = 256;
 constexpr int MOST_ARGUMENTS = 64;
-char argument_text[128];
+char argument_text[LINE_SIZE];
 char* arguments[MOST_ARGUMENTS + 2];
 char program_name[] = "TARVOLD";
+bool tail_cut = false;
 
-int
-split_command_line()
+// Copies the command line after the program's name into argument_text:
+// the tail, or CMDLINE less its first word where the tail is full.
+void
+read_command_tail()
 {
     // The prefix is read through a segment register, as it lies below every
     // object of the program.
     const std::uint16_t segment = program_segment();
     const std::uint8_t count_given = far_byte(segment, COMMAND_TAIL);
+    if (count_given >= TAIL_LIMIT) {
+        const char* whole = std::getenv("CMDLINE");
+        if (whole == nullptr) {
+            tail_cut = true;
+        } else {
+            whole += std::strspn(whole, " \t");
+            whole += std::strcspn(whole, " \t");
+            const std::size_t length = std::strlen(whole);
+            tail_cut = length >= LINE_SIZE;
+            std::memcpy(argument_text, whole, tail_cut ? 0 : length + 1);
+            return;
+        }
+    }
     const std::size_t length = count_given < 127 ? count_given : 127;
     for (std::size_t i = 0; i < length; ++i) {
         argument_text[i] =
             static_cast<char>(far_byte(segment, static_cast<std::uint16_t>(COMMAND_TAIL + 1 + i)));
     }
     argument_text[length] = '\0';
+}
+
+int
+split_command_line()
+{
+    read_command_tail();
     int count = 0;
     arguments[count++] = program_name;
     char* at = argument_text;
@@ -75,6 +104,12 @@ split_command_line()
 }
 
 }  // namespace
+
+bool
+command_tail_cut()
+{
+    return tail_cut;
+}
 
 void
 copy_environment(char* copy, std::size_t size)
