@@ -86,7 +86,7 @@ capture(char** argv, char* argument, const KnownTemplate& other, bool is_new)
         note_template_identity(other.identity, other.path);
     }
     check_set_names(is_new);
-    predict_on_door_in_use(true);
+    predict_on_door_in_use(true, true);
     return capture_template(argv[0], argv[2], argument, is_new);
 }
 

@@ -10,8 +10,10 @@ namespace tarvold {
 
 // Makes a new predicting door over the door in use, for one template's
 // run, and uses it: the bytes written are kept with `keep_bytes` (--diff,
-// --update), else only their lines counted (the dry run).
-platform::MemoryDisk& predict_on_door_in_use(bool keep_bytes);
+// --update), else only their lines counted (the dry run); with
+// `every_output` each output opens that the refusals by identity let open
+// (--update, which writes each file its own way: see MemoryDisk).
+platform::MemoryDisk& predict_on_door_in_use(bool keep_bytes, bool every_output = false);
 
 // The predicting door made last; it lives until the next is made.
 platform::MemoryDisk& predicted_disk();

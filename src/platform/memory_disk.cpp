@@ -30,8 +30,9 @@ MemoryDisk::MemoryDisk() : first_handle_(next_first_handle())
     add("/", Kind::FOLDER, FileIdentity{MEMORY_VOLUME, ++serial_, 0});
 }
 
-MemoryDisk::MemoryDisk(Disk& below, bool keep_bytes)
-    : below_(&below), keep_bytes_(keep_bytes), first_handle_(next_first_handle())
+MemoryDisk::MemoryDisk(Disk& below, bool keep_bytes, bool every_output)
+    : below_(&below), keep_bytes_(keep_bytes), every_output_(every_output),
+      first_handle_(next_first_handle())
 {
 }
 
@@ -350,6 +351,15 @@ MemoryDisk::judge_output(const std::string& name, const char* native, OutputOpen
         return;
     }
     below_->predict_output(native, opening);
+    if (every_output_ && opening.outcome == WriteOutcome::FAIL) {
+        // The file that the name reaches, writable or not, or else a new one.
+        opening = OutputOpening{};
+        if (!below_->identify_name(native, opening.identity)) {
+            opening.identity =
+                FileIdentity{MEMORY_VOLUME, 0, name_hash(name.data(), name.size(), false)};
+        }
+        opening.outcome = WriteOutcome::EMPTY;
+    }
     // A file that this door made or emptied by another name (where a link
     // leads) exists by now.
     const bool opens =

@@ -25,8 +25,12 @@ class MemoryDisk final : public Disk {
     // A file system in memory alone: its working folder and root exist.
     MemoryDisk();
     // Over `below`: the bytes of what is written are kept with `keep_bytes`,
-    // else only counted.
-    MemoryDisk(Disk& below, bool keep_bytes);
+    // else only counted. With `every_output` an output opens wherever the
+    // name is a file's, or could be one's, though below it could not be
+    // written (a read-only file, a FIFO): the bytes that a template gives
+    // an update, which writes each file its own way, and which the refusals
+    // by identity still keep from a template or an earlier output.
+    MemoryDisk(Disk& below, bool keep_bytes, bool every_output = false);
 
     // What a test puts in the file system (names as the door takes them).
     void put_file(const char* name, const std::string& bytes);
@@ -112,6 +116,7 @@ class MemoryDisk final : public Disk {
 
     Disk* below_ = nullptr;
     bool keep_bytes_ = true;
+    bool every_output_ = false;
     int first_handle_ = 0;
     std::uint64_t serial_ = 0;
     std::vector<Entry> entries_;

@@ -51,4 +51,25 @@ for skeleton in "$source"/samples/*/; do
     cd "$work"
     echo "PASS: $name"
 done
+
+# Names that a header must quote (blanks at either end, a tab, a quote, a
+# backslash, a line end, a byte above 127), and a file that the run makes
+# empty: from nothing, the patch makes every file the run makes.
+template="$work/names.DAT"
+printf '$BEGIN C\r\nint x; /* %%%%APP */\r\n$END\r\n$BEGIN .TXT\r\n$END\r\n' > "$template"
+for base in 'trail ' ' lead' "$(printf 'ta\tb')" 'quo"te' "$(printf 'line\nend')" \
+    "$(printf 'caf\303\251')" plain; do
+    rm -rf "$work/run" "$work/edited"
+    mkdir "$work/run" "$work/edited"
+    (cd "$work/run" && "$tarvold" -- "$base" "$template" > /dev/null)
+    status=0
+    (cd "$work/edited" && "$tarvold" --diff -- "$base" "$template" > "$work/names.patch") || status=$?
+    if [ "$status" -ne 1 ] || ! (cd "$work/edited" && patch -s -p0 < "$work/names.patch" > "$work/patch.log" 2>&1) ||
+        ! diff -r "$work/run" "$work/edited" > /dev/null; then
+        echo "FAIL: the base path '$base': status $status, or the patch did not make the run's files:"
+        cat "$work/names.patch" "$work/patch.log"
+        fail=1
+    fi
+done
+[ "$fail" -ne 0 ] || echo "PASS: names that a header quotes, and a file made empty"
 exit "$fail"

@@ -142,6 +142,22 @@ picks() { # NAME DESCRIPTION: the run of NAME reads the skeleton that holds DESC
 ) || exit 1
 echo "\$XDG_DATA_HOME, then beside the program, then \$XDG_DATA_DIRS in order; --list marks the hidden"
 
+# A skeleton's template is the program's own: only a regular file is read,
+# never waited on. One that is a FIFO is refused by a run and by --check,
+# at once.
+mkdir -p "$scratch/fifo-home/tarvold/fsk" "$scratch/fifo-run"
+mkfifo "$scratch/fifo-home/tarvold/fsk/TARVOLD.DAT"
+for arguments in "myapp fsk" "--check fsk"; do
+    status=0
+    # shellcheck disable=SC2086
+    (cd "$scratch/fifo-run" && XDG_DATA_HOME=$scratch/fifo-home timeout 20 "$tarvold" $arguments \
+        > ../console) || status=$?
+    [ "$status" -eq 1 ] && grep -q "^Error: the skeleton's template $scratch/fifo-home/tarvold/fsk/TARVOLD.DAT is not a regular file!$cr\$" "$scratch/console" ||
+        fail "$arguments with a FIFO for its template: status $status, $(cat "$scratch/console")"
+done
+[ -z "$(ls "$scratch/fifo-run")" ] || fail "a skeleton that is a FIFO left files"
+echo "a skeleton's template that is a FIFO is refused, not waited on"
+
 # Without XDG_DATA_HOME, the user's folder is ~/.local/share/tarvold.
 own "$scratch/home/.local/share" mine "the home folder's"
 (

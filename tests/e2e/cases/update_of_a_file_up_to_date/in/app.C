@@ -1,0 +1,3 @@
+/* mine */
+int a;
+int c;
