@@ -15,6 +15,7 @@
 #include "names/windows_names.hpp"
 #include "platform/console.hpp"
 #include "platform/disk.hpp"
+#include "platform/memory_limit.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/text_writer.hpp"
 #include "run_state/run_state.hpp"
@@ -310,6 +311,9 @@ run_command_line(int argc, char** argv)
     int trouble = 1;
     if constexpr (built_here(OptionKind::DIFF)) {
         trouble = run ? run_mode(line).trouble : 1;
+        // The files compared, merged or made are held in memory: when it
+        // runs out, the run says so and stops, with no half answer.
+        platform::stop_when_memory_runs_out(text::OUT_OF_MEMORY, trouble);
     }
     const int status = finish_run(act(line, argv), trouble);
     if constexpr (SKELETONS_BUILT) {

@@ -170,6 +170,8 @@ inline constexpr char DRY_VALUE[] = "Dry run: %s is \"%s\", from %s\n";
 inline constexpr char COMMAND_LINE_CUT[] =
     "Error: the command line fills the 126 characters that DOS passes, and may be cut; "
     "shorten it, or set CMDLINE to it whole!\n";
+inline constexpr char OUT_OF_MEMORY[] =
+    "Error: out of memory: the files are too large to hold; the run stops here!\n";
 inline constexpr char UNKNOWN_OPTION[] =
     "Error: unknown option %s; tarvold --help lists the options\n";
 inline constexpr char NEEDS_BASE_PATH[] =

@@ -1,0 +1,13 @@
+#pragma once
+
+// What a run does when its memory runs out: --diff and --update hold the
+// files they compare and merge in memory, and a made template is made
+// there. The DOS build allocates nothing, and has none of it.
+namespace tarvold::platform {
+
+// From now on an allocation that finds no memory prints `message` (one line,
+// its line end included) on the console, writes the console out, and ends
+// the program with exit status `status`, never with half an answer.
+void stop_when_memory_runs_out(const char* message, int status);
+
+}  // namespace tarvold::platform

@@ -1,0 +1,3 @@
+$BEGIN C
+new
+$END
