@@ -3,9 +3,9 @@
 # it was: a symbolic link stays a link, and the file it leads to gets the
 # new text; a file with other names (a hard link) is refused, as a new file
 # would leave them behind; its extended attributes and its access list are
-# kept, and as root its owner; an immutable file (root) is refused, and, as
-# a user who is not root, a read-only file and a file in a folder that takes
-# no new file. Each refusal leaves the file as it was, ends the update with
+# kept, and as root its owner; an immutable file and an append-only folder
+# (root) are refused, and, as a user who is not root, a read-only file and a
+# file in a folder that takes no new file. Each refusal leaves the file as it was, ends the update with
 # status 1, and the dry run of the update says the same. Checks that the
 # machine cannot make (attributes on its file system, root) are skipped,
 # each said so.
@@ -14,7 +14,7 @@
 set -eu
 tarvold=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvold-keeps-XXXXXX")
-trap 'chattr -i "$work"/run/app.F 2>/dev/null || :; rm -rf "$work"' EXIT
+trap 'chattr -i "$work"/run/app.F 2>/dev/null || :; chattr -a "$work"/appending 2>/dev/null || :; rm -rf "$work"' EXIT
 fail=0
 say_fail() { echo "FAIL: $*"; fail=1; }
 cd "$work"
@@ -93,6 +93,29 @@ fi
 for left in app.*.tarvold-new ../elsewhere/*.tarvold-new; do
     [ ! -e "$left" ] || say_fail "$left stayed behind"
 done
+
+# An append-only folder (root) takes new entries but lets none be renamed
+# over an old one: the update is refused before a new file is made, where a
+# failed rename once left one there for good.
+if [ "$root" = yes ]; then
+    cd "$work"
+    mkdir appending
+    (cd appending && "$tarvold" app ../OLD.DAT > /dev/null)
+    if chattr +a appending 2> /dev/null; then
+        for mode in --dry-run ""; do
+            status=0
+            # shellcheck disable=SC2086
+            (cd appending && "$tarvold" --update $mode ../OLD.DAT app ../NEW.DAT) > appending.console || status=$?
+            [ "$status" -eq 1 ] && grep -q '^Error: no new file can take the place of app.A in its folder' appending.console ||
+                { say_fail "the append-only folder ($mode): status $status"; cat appending.console; }
+        done
+        [ "$(ls appending | tr '\n' ' ')" = "app.A app.B app.C app.D app.E app.F " ] ||
+            say_fail "the append-only folder holds $(ls appending)"
+        chattr -a appending
+    else
+        echo "SKIP: no append-only folders here"
+    fi
+fi
 
 # As a user who is not root: a read-only file, and a folder that lets no
 # new file be made in it, whose files may be written all the same.
