@@ -45,19 +45,19 @@ diff_template(const CommandLine& line, char** argv)
 int
 update_only(const CommandLine& line, char** argv)
 {
-    return update_program(line, argv, Doing::UPDATE);
+    return update_program(line, argv, UPDATE_WRITES);
 }
 
 int
 update_dry_run(const CommandLine& line, char** argv)
 {
-    return update_program(line, argv, Doing::DRY_RUN);
+    return update_program(line, argv, UPDATE_PREDICTS);
 }
 
 int
 update_diff(const CommandLine& line, char** argv)
 {
-    return update_program(line, argv, Doing::DIFF);
+    return update_program(line, argv, UPDATE_PRINTS);
 }
 
 // --diff prints what the run would change: with --dry-run it is --diff

@@ -185,39 +185,86 @@ struct Tally {
     bool changed = false;   // a file changed, or would
 };
 
-// Gives the file of `plan` its result as `doing` asks, and tells it.
-void
-give(Doing doing, const Plan& plan, Tally& tally)
+bool
+changes_file(const Plan& plan)
+{
+    return plan.verdict == Verdict::CREATED || plan.verdict == Verdict::UPDATED ||
+           plan.verdict == Verdict::MERGED;
+}
+
+// Puts the result of `plan` in place through the door, or with `predict`
+// asks the door's questions alone; gives false after telling why not.
+bool
+put_in_place(const Plan& plan, bool predict)
 {
     const char* name = plan.name.c_str();
-    const bool changes = plan.verdict == Verdict::CREATED || plan.verdict == Verdict::UPDATED ||
-                         plan.verdict == Verdict::MERGED;
-    if (changes) {
-        tally.changed = true;
+    const WholeOutcome outcome = plan.verdict == Verdict::CREATED
+                                     ? platform::create_whole_file(name, plan.result, predict)
+                                     : platform::replace_whole_file(name, plan.result, predict);
+    if (outcome != WholeOutcome::DONE) {
+        report_whole_failure(name, outcome);
+        return false;
     }
-    if (doing == Doing::DIFF) {
-        if (changes) {
-            std::string patch;
-            if (unified_diff(plan.user, plan.exists, plan.result, plan.name, patch) ==
-                Difference::LINE_ENDS) {
-                console_print(text::DIFF_LINE_ENDS, name);
-            }
-            platform::write_stored_text(platform::console(), patch.data(), patch.size());
-        }
-        return;
+    return true;
+}
+
+bool
+write_file(const Plan& plan)
+{
+    return put_in_place(plan, false);
+}
+
+bool
+ask_about_file(const Plan& plan)
+{
+    return put_in_place(plan, true);
+}
+
+bool
+print_patch(const Plan& plan)
+{
+    std::string patch;
+    if (unified_diff(plan.user, plan.exists, plan.result, plan.name, patch) ==
+        Difference::LINE_ENDS) {
+        console_print(text::DIFF_LINE_ENDS, plan.name.c_str());
     }
-    if (changes) {
-        const bool predict = doing == Doing::DRY_RUN;
-        const WholeOutcome outcome = plan.verdict == Verdict::CREATED
-                                         ? platform::create_whole_file(name, plan.result, predict)
-                                         : platform::replace_whole_file(name, plan.result, predict);
-        if (outcome != WholeOutcome::DONE) {
-            report_whole_failure(name, outcome);
-            tally.failed = true;
-            return;
-        }
+    platform::write_stored_text(platform::console(), patch.data(), patch.size());
+    return true;
+}
+
+// A file about to be read: what a killed update left beside it goes.
+void
+clear_leftover(const char* name)
+{
+    char native[platform::NAME_LIMIT + 1];
+    if (platform::to_native_name(name, native)) {
+        platform::disk().forget_leftover(native);
     }
-    const char* would = doing == Doing::DRY_RUN ? "would be " : "";
+}
+
+void
+leave_as_it_is(const char*)
+{
+}
+
+int
+status_of_update(const Tally& tally)
+{
+    return tally.failed || tally.conflict ? 1 : 0;
+}
+
+// As diff gives it.
+int
+status_of_patch(const Tally& tally)
+{
+    return tally.failed ? 2 : (tally.changed ? 1 : 0);
+}
+
+// Tells what the file of `plan` gets; `would` comes before the verb.
+void
+tell_verdict(const Plan& plan, const char* would)
+{
+    const char* name = plan.name.c_str();
     switch (plan.verdict) {
     case Verdict::CREATED:
         console_print(text::UPDATE_CREATED, name, would);
@@ -252,20 +299,34 @@ give(Doing doing, const Plan& plan, Tally& tally)
 
 }  // namespace
 
+// What an update does with the program's files, in each of its modes.
+struct UpdateMode {
+    void (*read)(const char* name);  // a file about to be read
+    bool (*give)(const Plan& plan);  // a file that changes: its result given; false when it fails
+    bool tells;                      // each file's verdict is told (not in a patch)
+    const char* would;               // the words before a verdict's verb
+    int trouble;                     // the exit status of trouble
+    int (*status)(const Tally& tally);
+};
+
+const UpdateMode UPDATE_WRITES = {clear_leftover, write_file, true, "", 1, status_of_update};
+const UpdateMode UPDATE_PREDICTS = {
+    leave_as_it_is, ask_about_file, true, "would be ", 1, status_of_update};
+const UpdateMode UPDATE_PRINTS = {leave_as_it_is, print_patch, false, "", 2, status_of_patch};
+
 int
-update_program(const CommandLine& line, char** argv, Doing doing)
+update_program(const CommandLine& line, char** argv, const UpdateMode& mode)
 {
-    const int trouble = doing == Doing::DIFF ? 2 : 1;
     if (line.operand_count < 2) {
         console_print(text::UPDATE_NEEDS_BASE_PATH);
-        return trouble;
+        return mode.trouble;
     }
     char* old_template = argv[1];
     char* new_template = line.operand_count >= 3 ? argv[3] : nullptr;
     static KnownTemplate old_known;
     static KnownTemplate new_known;
     if (!know_template(old_template, old_known) || !know_template(new_template, new_known)) {
-        return trouble;
+        return mode.trouble;
     }
     // The old template takes the --set values it names; the new one must
     // name each.
@@ -273,7 +334,7 @@ update_program(const CommandLine& line, char** argv, Doing doing)
     const std::vector<Captured> old_outputs = take_captured();
     if (!old_read) {
         stop_predicting();
-        return trouble;
+        return mode.trouble;
     }
     const bool new_read = capture(argv, new_template, old_known, true);
     Tally tally;
@@ -281,39 +342,35 @@ update_program(const CommandLine& line, char** argv, Doing doing)
     const std::vector<Captured> new_outputs = take_captured();
     stop_predicting();
     if (!new_read) {
-        return trouble;
+        return mode.trouble;
     }
     // Every file is read and merged before any is written: a file that
     // cannot be read stops none of the others half way.
     const std::string new_label = new_template != nullptr ? new_template : "TARVOLD.DAT";
     std::vector<Plan> plans;
     for (const Captured& output : new_outputs) {
-        if (doing == Doing::UPDATE) {
-            char native[platform::NAME_LIMIT + 1];
-            if (platform::to_native_name(output.name.c_str(), native)) {
-                platform::disk().forget_leftover(native);
-            }
-        }
+        mode.read(output.name.c_str());
         plans.push_back(plan_file(
             output, find_output(old_outputs, output.name), old_template, new_label.c_str()));
         tally.failed = tally.failed || plans.back().verdict == Verdict::REFUSED;
         tally.conflict = tally.conflict || plans.back().places != 0;
     }
     for (const Plan& plan : plans) {
-        give(doing, plan, tally);
-    }
-    if (doing != Doing::DIFF) {
-        for (const Captured& old : old_outputs) {
-            if (find_output(new_outputs, old.name) == nullptr &&
-                platform::name_exists(old.name.c_str())) {
-                console_print(text::UPDATE_LEFT_OVER, old.name.c_str());
-            }
+        const bool changes = changes_file(plan);
+        tally.changed = tally.changed || changes;
+        if (changes && !mode.give(plan)) {
+            tally.failed = true;
+        } else if (mode.tells) {
+            tell_verdict(plan, mode.would);
         }
     }
-    if (doing == Doing::DIFF) {
-        return tally.failed ? 2 : (tally.changed ? 1 : 0);
+    for (const Captured& old : old_outputs) {
+        if (mode.tells && find_output(new_outputs, old.name) == nullptr &&
+            platform::name_exists(old.name.c_str())) {
+            console_print(text::UPDATE_LEFT_OVER, old.name.c_str());
+        }
     }
-    return tally.failed || tally.conflict ? 1 : 0;
+    return mode.status(tally);
 }
 
 }  // namespace tarvold

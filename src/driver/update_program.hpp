@@ -4,9 +4,14 @@
 
 namespace tarvold {
 
-// What an update does with the program's files: writes them, says what it
-// would write (--dry-run), or prints it as a patch (--diff).
-enum class Doing { UPDATE, DRY_RUN, DIFF };
+// What an update does with the program's files, one row for each of its
+// modes: writes them (UPDATE_WRITES), asks of each the questions that the
+// writing asks and says what it would get (UPDATE_PREDICTS, --dry-run), or
+// prints what would change as a patch (UPDATE_PRINTS, --diff).
+struct UpdateMode;
+extern const UpdateMode UPDATE_WRITES;
+extern const UpdateMode UPDATE_PREDICTS;
+extern const UpdateMode UPDATE_PRINTS;
 
 // --update OLD BASE [TEMPLATE]: brings the files of the program BASE,
 // which OLD made, up to date with TEMPLATE. For each file the old
@@ -20,8 +25,8 @@ enum class Doing { UPDATE, DRY_RUN, DIFF };
 // file is read and merged before any is written; a file that holds the
 // conflict marks of an earlier update is refused. Each is then put in
 // place through the door (Disk::replace_whole), or made (create_whole),
-// or with `doing` only asked about or printed. `argv` holds the operands
-// from argv[1] on. Gives the exit status.
-int update_program(const CommandLine& line, char** argv, Doing doing);
+// or in the other modes only asked about or printed. `argv` holds the
+// operands from argv[1] on. Gives the exit status.
+int update_program(const CommandLine& line, char** argv, const UpdateMode& mode);
 
 }  // namespace tarvold
