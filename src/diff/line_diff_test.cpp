@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,6 +79,51 @@ TEST(LineDiff, LineEndsOfEitherKindAreOneLineEnd)
     EXPECT_NE(na[2], nb[2]);
 }
 
+// The lines of `words` (separated by blanks; "." is an empty line), each
+// with a line end.
+std::string
+text_of(const char* words)
+{
+    std::string text;
+    for (const char* at = words; *at != '\0';) {
+        const std::size_t length = std::strcspn(at, " ");
+        if (!(length == 1 && at[0] == '.')) {
+            text.append(at, length);
+        }
+        text += '\n';
+        at += length + (at[length] == ' ' ? 1 : 0);
+    }
+    return text;
+}
+
+// Empty lines that the other text has many times, among lines it lacks, are
+// set aside as git sets them aside: here a run of one such line and three
+// lacked on each side is kept, where it is exactly one line in four. git
+// diff --numstat counts 50 lines changed; setting it aside changes 52.
+TEST(LineDiff, SetsAsideRepeatedLinesAsGitDoes)
+{
+    const std::string a = text_of(
+        ". . . a3 a4 . a6 . a8 a9 . a11 c2 a13 a14 . . a17 c0 a19 . a21 . a23 a24 . a26 . a28 c0 "
+        "a30 a31 a32 . a34 a35 . a37 c1 . a40");
+    const std::string b = text_of(
+        "b0 b1 . . . . b6 b7 . b9 . . b12 b13 . . . c3 . b19 b20 b21 . b23 b24 b25 . . b28 b29 "
+        "b30 b31 b32 c1 b34 . b36 b37 b38 b39 b40");
+    std::vector<std::uint32_t> na;
+    std::vector<std::uint32_t> nb;
+    number_lines(a, split_lines(a), b, split_lines(b), na, nb);
+    std::vector<bool> deleted;
+    std::vector<bool> inserted;
+    diff_lines(na, nb, deleted, inserted);
+    std::size_t changed = 0;
+    for (const bool line : deleted) {
+        changed += line ? 1 : 0;
+    }
+    for (const bool line : inserted) {
+        changed += line ? 1 : 0;
+    }
+    EXPECT_EQ(changed, 50U);
+}
+
 TEST(UnifiedDiff, TellsWhatAPatchCannot)
 {
     std::string patch;
@@ -87,6 +133,36 @@ TEST(UnifiedDiff, TellsWhatAPatchCannot)
     EXPECT_EQ(unified_diff("a\nb", true, "a\nb\n", "x.C", patch), Difference::LINES);
     EXPECT_EQ(patch,
               "--- x.C\n+++ x.C\n@@ -1,2 +1,2 @@\n a\n-b\n\\ No newline at end of file\n+b\n");
+}
+
+// Two changes with six unchanged lines between them are one hunk, as diff
+// -u makes them (their contexts of three touch); with seven, two.
+TEST(UnifiedDiff, HunksJoinWhereTheirContextsTouch)
+{
+    std::string old_text;
+    for (int line = 1; line <= 20; ++line) {
+        old_text += "line " + std::to_string(line) + "\n";
+    }
+    const struct {
+        int second;  // the other line changed besides line 2
+        std::size_t hunks;
+    } cases[] = {{9, 1}, {10, 2}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.second);
+        std::string new_text = old_text;
+        for (const int line : {2, test.second}) {
+            const std::string was = "line " + std::to_string(line) + "\n";
+            new_text.replace(new_text.find(was), was.size(), "new " + std::to_string(line) + "\n");
+        }
+        std::string patch;
+        ASSERT_EQ(unified_diff(old_text, true, new_text, "x.C", patch), Difference::LINES);
+        std::size_t hunks = 0;
+        for (std::size_t at = patch.find("@@ -"); at != std::string::npos;
+             at = patch.find("@@ -", at + 1)) {
+            ++hunks;
+        }
+        EXPECT_EQ(hunks, test.hunks);
+    }
 }
 
 }  // namespace
