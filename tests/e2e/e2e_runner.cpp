@@ -681,7 +681,9 @@ read_folder_effects(const Tree& before, const Tree& after, Effects& effects)
     for (const auto& [name, entry] : after) {
         const auto was = before.find(name);
         if (was == before.end() && entry.type == 'f') {
-            note_effect(effects, name, "created");
+            // A file that was not there was made first, whatever the run
+            // then said of it (kept, when a later segment began it again).
+            effects.files[effect_name(name)] = "created";
         } else if (was != before.end() && entry.type == 'f' && was->second.type == 'f' &&
                    (was->second.bytes != entry.bytes || was->second.modified != entry.modified)) {
             note_effect(effects, name, "emptied");
