@@ -118,5 +118,43 @@ TEST(TextWriter, EveryFailedWriteIsTold)
     }
 }
 
+// A door whose first write fails, as a disk that is full for a moment
+// fails it, and whose later writes go through.
+class FailingOnce : public Disk {
+  public:
+    bool
+    write(HostFile file, const void* bytes, std::size_t length) override
+    {
+        if (!failed_) {
+            failed_ = true;
+            return false;
+        }
+        return Disk::write(file, bytes, length);
+    }
+
+  private:
+    bool failed_ = false;
+};
+
+// A write that fails is not forgotten by the writes that follow it: the
+// file lacks the first block, and its close says so.
+TEST(TextWriter, AFailedWriteStaysFailedAfterGoodOnes)
+{
+    static TextWriter writer;
+    writer = TextWriter{};
+    const ScratchFile scratch;
+    FailingOnce door;
+    writer.file = scratch.file();
+    writer.door = &door;
+    // Short lines, gathered in the block and handed over a block at a time.
+    std::size_t length = 0;
+    while (length < 3 * WRITE_BLOCK_SIZE) {
+        write_text(writer, "a line\n", 7);
+        length += 8;
+    }
+    EXPECT_FALSE(close_text_output(writer));
+    EXPECT_LT(scratch.contents().size(), length);
+}
+
 }  // namespace
 }  // namespace tarvold::platform

@@ -122,6 +122,12 @@ cp "$scratch/nuls" "$scratch/refused/app.C"
 (cd "$scratch/refused" && "$tarvold" --make-skeleton app out.DAT > ../console) || :
 [ "$(tr -d '\r' < "$scratch/console")" = "Error: app.C:1: a NUL byte: this is no text; put binary data, such as an icon, into the resource script as data" ] ||
     fail "a file of NULs: $(cat "$scratch/console")"
+# A line of 16384 bytes, the longest taken, comes back; one byte more is
+# refused.
+rm -rf "$scratch/longest" && mkdir "$scratch/longest"
+{ head -c 16384 /dev/zero | tr '\0' x; printf '\r\n'; } > "$scratch/longest/app.C"
+round_trip "$scratch/longest" app
+refused "$(head -c 16385 /dev/zero | tr '\0' x)\\n" "Error: app.C:1: a line longer than 16384 bytes"
 echo "each thing a template cannot carry is refused, naming the file and the line"
 
 # A FIFO or a device where a file of the program is, is named and never
