@@ -1,9 +1,9 @@
-#include "template/plain_scan.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
+
+#include "template/plain_scan.hpp"
 
 #if defined(TARVOLD_SSE2_SCAN)
 namespace tarvold {

@@ -1,5 +1,3 @@
-#include "values/given_values.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "run_state_fixture.hpp"
+#include "values/given_values.hpp"
 
 namespace tarvold {
 namespace {
