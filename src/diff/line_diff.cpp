@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "text/line_end.hpp"
+
 namespace tarvold {
 namespace {
 
@@ -441,8 +443,7 @@ split_lines(const std::string& text)
             lines.push_back({start, text.size() - start, text.size()});
             break;
         }
-        const std::size_t length =
-            feed > start && text[feed - 1] == '\r' ? feed - 1 - start : feed - start;
+        const std::size_t length = text::line_text_length(text.data() + start, feed + 1 - start);
         lines.push_back({start, length, feed + 1});
         start = feed + 1;
     }

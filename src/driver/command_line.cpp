@@ -5,6 +5,7 @@
 #include "driver/options.hpp"
 #include "names/letter_case.hpp"
 #include "names/windows_names.hpp"
+#include "text/letters.hpp"
 
 namespace tarvold {
 namespace {
@@ -19,7 +20,7 @@ is_dos_switch(const char* argument)
         return false;
     }
     for (const char* c = argument + 1; *c != '\0'; ++c) {
-        if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z'))) {
+        if (!text::is_letter(*c)) {
             return false;
         }
     }
@@ -56,8 +57,7 @@ is_name_and_value(const char* argument)
         return false;
     }
     for (const char* c = argument; c < equals; ++c) {
-        const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
-        if (!letter && !(*c >= '0' && *c <= '9') && *c != '_') {
+        if (!text::is_identifier_byte(*c)) {
             return false;
         }
     }

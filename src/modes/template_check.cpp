@@ -15,6 +15,7 @@
 #include "template/markers.hpp"
 #include "template/segment_table.hpp"
 #include "template/values.hpp"
+#include "text/letters.hpp"
 
 namespace tarvold {
 namespace {
@@ -270,7 +271,7 @@ check_runs_on(const char* at, std::size_t length, std::size_t start)
 {
     const char* next = at + length;
     std::size_t run = 0;
-    while (is_extension_character(next[run]) || (next[run] >= 'a' && next[run] <= 'z')) {
+    while (is_extension_character(next[run]) || text::is_lower_letter(next[run])) {
         ++run;
     }
     if (run != 0 && !cut_at(next + run)) {

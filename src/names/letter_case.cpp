@@ -4,18 +4,6 @@
 
 namespace tarvold {
 
-char
-upper_letter(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char
-lower_letter(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::size_t
 upper_case_copy(char* upper, const char* text)
 {
@@ -47,9 +35,7 @@ same_letters(const char* a, const char* b)
 bool
 joins_name(char c)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-           (byte >= '0' && byte <= '9') || byte >= 0x80;
+    return text::is_letter(c) || text::is_digit(c) || static_cast<unsigned char>(c) >= 0x80;
 }
 
 }  // namespace tarvold

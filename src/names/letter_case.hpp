@@ -2,13 +2,15 @@
 
 #include <cstddef>
 
+#include "text/letters.hpp"
+
 // Letter case as the program takes it everywhere: only the letters a to z
 // and A to Z have a case. A byte of 128 and above is no letter here, so a
 // name in another script keeps its bytes.
 namespace tarvold {
 
-char upper_letter(char c);
-char lower_letter(char c);
+using text::lower_letter;
+using text::upper_letter;
 
 // Copies `text` into `upper` with the letters a to z changed to A to Z and
 // every other byte kept. `upper` must hold as many characters as `text`.

@@ -5,6 +5,7 @@
 #include "names/letter_case.hpp"
 #include "names/path_parts.hpp"
 #include "platform/native_name.hpp"
+#include "text/letters.hpp"
 
 namespace tarvold {
 namespace {
@@ -85,8 +86,7 @@ skip_namespace(const char* name, const char*& at)
         return true;
     }
     const char* rest = name + 4;
-    const bool letter = (rest[0] >= 'a' && rest[0] <= 'z') || (rest[0] >= 'A' && rest[0] <= 'Z');
-    if (letter && rest[1] == ':' && platform::is_separator(rest[2])) {
+    if (text::is_letter(rest[0]) && rest[1] == ':' && platform::is_separator(rest[2])) {
         at = rest;
         return true;
     }

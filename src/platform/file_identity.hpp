@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "text/letters.hpp"
+
 namespace tarvold::platform {
 
 // What tells one file from another whatever name reaches it: on POSIX its
@@ -32,11 +34,8 @@ name_hash(const char* text, std::uint64_t length, bool fold_case)
 {
     std::uint64_t hash = 14695981039346656037ULL;
     for (std::uint64_t i = 0; i < length; ++i) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        if (fold_case && byte >= 'a' && byte <= 'z') {
-            byte = static_cast<unsigned char>(byte - 'a' + 'A');
-        }
-        hash = (hash ^ byte) * 1099511628211ULL;
+        const char c = fold_case ? text::upper_letter(text[i]) : text[i];
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
     }
     return hash == 0 ? 1 : hash;
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/letters.hpp"
+
 namespace tarvold::platform {
 namespace {
 
@@ -55,8 +57,7 @@ MemoryDisk::normal(const char* native) const
                 name += '/';
             }
             for (const char* c = at; c < end; ++c) {
-                name +=
-                    NAMES_IGNORE_CASE && *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 32) : *c;
+                name += NAMES_IGNORE_CASE ? text::upper_letter(*c) : *c;
             }
         }
         at = *end != '\0' ? end + 1 : end;

@@ -12,6 +12,25 @@ namespace {
 // Texts up to this length are translated byte by byte, without a call.
 constexpr std::size_t SHORT_TEXT = 32;
 
+// The writing of text: each LF is stored as CR LF, every other byte as it
+// is. Hands each run of bytes without an LF to `run`, and calls
+// `line_end` for each LF.
+template <typename Run, typename LineEnd>
+void
+store_line_ends(const char* text, std::size_t length, Run&& run, LineEnd&& line_end)
+{
+    for (const char* const end = text + length; text < end;) {
+        const void* found = std::memchr(text, '\n', static_cast<std::size_t>(end - text));
+        const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
+        run(text, static_cast<std::size_t>(stop - text));
+        if (stop == end) {
+            break;
+        }
+        line_end();
+        text = stop + 1;
+    }
+}
+
 void
 append(TextWriter& writer, const char* bytes, std::size_t length)
 {
@@ -121,32 +140,24 @@ write_text(TextWriter& writer, const char* text, std::size_t length)
         writer.used = static_cast<std::size_t>(out - writer.block);
         return;
     }
-    while (text < end) {
-        const void* found = std::memchr(text, '\n', static_cast<std::size_t>(end - text));
-        const char* line_end = found != nullptr ? static_cast<const char*>(found) : end;
-        write_stored_text(writer, text, static_cast<std::size_t>(line_end - text));
-        if (line_end == end) {
-            break;
-        }
-        append(writer, CR_LF, 2);
-        text = line_end + 1;
-    }
+    store_line_ends(
+        text,
+        length,
+        [&writer](const char* run, std::size_t run_length) {
+            write_stored_text(writer, run, run_length);
+        },
+        [&writer] { append(writer, CR_LF, 2); });
 }
 
 #if !defined(TARVOLD_DOS)
 void
 append_stored_text(std::string& stored, const char* text, std::size_t length)
 {
-    for (const char* end = text + length; text < end;) {
-        const void* found = std::memchr(text, '\n', static_cast<std::size_t>(end - text));
-        const char* line_end = found != nullptr ? static_cast<const char*>(found) : end;
-        stored.append(text, line_end);
-        if (line_end == end) {
-            break;
-        }
-        stored += "\r\n";
-        text = line_end + 1;
-    }
+    store_line_ends(
+        text,
+        length,
+        [&stored](const char* run, std::size_t run_length) { stored.append(run, run_length); },
+        [&stored] { stored += "\r\n"; });
 }
 #endif
 

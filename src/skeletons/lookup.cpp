@@ -17,6 +17,7 @@
 #include "skeletons/skeleton_names.hpp"
 #include "template/derived_markers.hpp"
 #include "template/values.hpp"
+#include "text/line_end.hpp"
 
 // The samples/ folder of the source tree as seen from the build folder that
 // holds the program, such as ../../samples; the build gives it.
@@ -189,10 +190,8 @@ read_description(const char* path, char (&line)[LINE_LIMIT + 1])
     line[0] = '\0';
     bool not_regular = false;
     if (platform::open_regular_text_input(reader, path, not_regular)) {
-        std::size_t length = platform::read_text_line(reader, line, LINE_LIMIT);
-        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) {
-            line[--length] = '\0';
-        }
+        const std::size_t length = platform::read_text_line(reader, line, LINE_LIMIT);
+        line[text::line_text_length(line, length)] = '\0';
     }
     platform::close_text_input(reader);
     return !not_regular;

@@ -389,12 +389,8 @@ replace_forms(const char* text, char* out, CodeState* code)
 bool
 is_value_name(const char* name, std::size_t length)
 {
-    bool good = length >= MARKER_LENGTH - 2 && length <= VALUE_NAME_LIMIT - 2 && name[0] >= 'A' &&
-                name[0] <= 'Z';
-    for (std::size_t i = 0; good && i < length; ++i) {
-        good = (name[i] >= 'A' && name[i] <= 'Z') || (name[i] >= '0' && name[i] <= '9') ||
-               name[i] == '_';
-    }
+    bool good = length >= MARKER_LENGTH - 2 && length <= VALUE_NAME_LIMIT - 2 &&
+                value_name_length(name) == length;
     for (std::size_t m = 0; good && m < MARKER_COUNT; ++m) {
         const std::size_t shorter = length < markers[m].length - 2 ? length : markers[m].length - 2;
         good = std::strncmp(name, markers[m].text + 2, shorter) != 0;

@@ -13,6 +13,7 @@
 #include "run_state/run_state.hpp"
 #include "template/line_output.hpp"
 #include "template/segment_table.hpp"
+#include "text/letters.hpp"
 
 namespace tarvold {
 
@@ -28,12 +29,6 @@ derived_text_of(std::size_t index)
     const char* const texts[DERIVED_MARKER_COUNT] = {
         derived_names.base, derived_names.ident, derived_names.macro, derived_names.year};
     return texts[index];
-}
-
-bool
-is_identifier_byte(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 // The last second of the year 9999, the last year a date of four digits
@@ -126,7 +121,7 @@ build_derived_names()
         ident_name[length++] = '_';
     }
     for (const char* c = base_name; *c != '\0'; ++c) {
-        ident_name[length++] = is_identifier_byte(*c) ? *c : '_';
+        ident_name[length++] = text::is_identifier_byte(*c) ? *c : '_';
     }
     ident_name[length] = '\0';
     upper_case_copy(derived_names.macro, ident_name);

@@ -10,6 +10,7 @@
 #include "run_state/run_state.hpp"
 #include "template/derived_markers.hpp"
 #include "template/markers.hpp"
+#include "text/letters.hpp"
 #include "values/given_values.hpp"
 
 namespace tarvold {
@@ -33,12 +34,6 @@ bool
 ends_line(char c)
 {
     return c == '\0' || c == '\r' || c == '\n';
-}
-
-bool
-is_value_name_character(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 void line_fault(const char* reason, ...) __attribute__((format(printf, 1, 2)));
@@ -192,6 +187,18 @@ version_numbers(const char* version, char* numbers, std::size_t size)
     return true;
 }
 
+std::size_t
+value_name_length(const char* name)
+{
+    std::size_t length = 0;
+    if (text::is_upper_letter(name[0])) {
+        while (text::is_identifier_byte(name[length]) && !text::is_lower_letter(name[length])) {
+            ++length;
+        }
+    }
+    return length;
+}
+
 bool
 names_a_value(const char* line)
 {
@@ -207,11 +214,9 @@ name_value(const char* line)
         ++name;
     }
     std::size_t length = 0;
-    if (name[0] == MARKER_START && name[1] == MARKER_START && name[2] >= 'A' && name[2] <= 'Z') {
-        length = 2;
-        while (is_value_name_character(name[length])) {
-            ++length;
-        }
+    if (name[0] == MARKER_START && name[1] == MARKER_START) {
+        length = value_name_length(name + 2);
+        length += length != 0 ? 2 : 0;
     }
     if (length < MARKER_LENGTH || length > VALUE_NAME_LIMIT ||
         !(is_blank(name[length]) || ends_line(name[length]))) {

@@ -21,6 +21,11 @@ constexpr std::size_t VALUE_LINE_LENGTH = 6;
 // Whether `line` (a line of the template as read) names a value.
 bool names_a_value(const char* line);
 
+// The characters of the value's name that begins at `name` (its marker less
+// the %%): a capital, then capitals, digits or underscores; 0 where none
+// begins.
+std::size_t value_name_length(const char* name);
+
 // Takes the $VALUE line `line`, the template's line line_number: its
 // marker, its default and the text that the user gives it. A fault of the
 // line or of the value given is told in an error line and sets

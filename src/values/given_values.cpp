@@ -7,6 +7,8 @@
 #include "names/path_parts.hpp"
 #include "platform/console.hpp"
 #include "platform/whole_file.hpp"
+#include "text/letters.hpp"
+#include "text/line_end.hpp"
 
 namespace tarvold {
 namespace {
@@ -14,12 +16,6 @@ namespace {
 // The largest values file read: far more than the values a template can
 // name, with comments.
 constexpr std::uint64_t VALUES_FILE_LIMIT = 1024 * 1024;
-
-bool
-is_name_character(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 bool
 is_blank(char c)
@@ -49,17 +45,14 @@ values_file_name(std::string& name)
     return false;
 }
 
-// Takes the line of `length` bytes at `start` of the file's text, its
-// line end gone: blank, a comment, or NAME=VALUE with blanks around either.
+// Takes the line of `length` bytes at `start` of the file's text, its line
+// end among them: blank, a comment, or NAME=VALUE with blanks around either.
 bool
 take_file_line(std::size_t start, std::size_t length, std::uint64_t number)
 {
     const std::string& text = given_values.text;
     std::size_t first = start;
-    std::size_t end = start + length;
-    if (end > first && text[end - 1] == '\r') {
-        --end;
-    }
+    std::size_t end = start + text::line_text_length(text.data() + start, length);
     while (first < end && is_blank(text[first])) {
         ++first;
     }
@@ -73,7 +66,7 @@ take_file_line(std::size_t start, std::size_t length, std::uint64_t number)
     }
     bool good = name_end > first && text.find('\0', first) >= end;
     for (std::size_t at = first; at < name_end; ++at) {
-        good = good && is_name_character(text[at]);
+        good = good && text::is_identifier_byte(text[at]);
     }
     if (!good) {
         platform::console_print(text::VALUES_FILE_BAD_LINE,
@@ -129,12 +122,12 @@ read_values_file()
     std::uint64_t number = 1;
     for (std::size_t start = 0; start < text.size(); ++number) {
         std::size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end;
+        end = end == std::string::npos ? text.size() : end + 1;
         if (!take_file_line(start, end - start, number)) {
             given_values.file_failed = true;
             return false;
         }
-        start = end + 1;
+        start = end;
     }
     return true;
 }
