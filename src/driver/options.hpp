@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/host_kind.hpp"
+
 namespace tarvold {
 
 // What the command line asks for.
@@ -104,12 +106,7 @@ constexpr OptionSpec option_table[OPTION_COUNT] = {
 constexpr bool
 built_here(const OptionSpec& option)
 {
-#if defined(TARVOLD_DOS)
-    return option.on_dos;
-#else
-    static_cast<void>(option);
-    return true;
-#endif
+    return !platform::ON_DOS || option.on_dos;
 }
 
 // Whether this build has the option of `kind`: what it needs is compiled

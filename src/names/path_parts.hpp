@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/host_kind.hpp"
 #include "run_state/limits.hpp"
 
 namespace tarvold {
@@ -15,11 +16,7 @@ constexpr std::size_t EXT_PART_LIMIT = 4;  // the dot and three characters
 // part.
 
 // The separator that the program puts between the parts of a path it makes.
-#if defined(_WIN32)
-constexpr char SEPARATOR = '\\';
-#else
-constexpr char SEPARATOR = '/';
-#endif
+constexpr char SEPARATOR = platform::ON_WINDOWS ? '\\' : '/';
 
 // A path cut into its four parts; each part is cut to its bound, which
 // limits what is stored, not what is accepted.

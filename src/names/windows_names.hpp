@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/host_kind.hpp"
+
 // What Windows and DOS make of a name: a part that names a device (NUL,
 // CON, COM1, ...) reaches the device wherever it stands, with or without an
 // extension or a colon after it; a colon after the drive names a device or
@@ -14,13 +16,9 @@ namespace tarvold {
 
 enum class NameRules { NONE, WINDOWS, DOS };
 
-#if defined(_WIN32)
-constexpr NameRules HOST_NAME_RULES = NameRules::WINDOWS;
-#elif defined(TARVOLD_DOS)
-constexpr NameRules HOST_NAME_RULES = NameRules::DOS;
-#else
-constexpr NameRules HOST_NAME_RULES = NameRules::NONE;
-#endif
+constexpr NameRules HOST_NAME_RULES = platform::ON_WINDOWS ? NameRules::WINDOWS
+                                      : platform::ON_DOS   ? NameRules::DOS
+                                                           : NameRules::NONE;
 constexpr bool WINDOWS_NAME_RULES = HOST_NAME_RULES == NameRules::WINDOWS;
 
 enum class NameFault {

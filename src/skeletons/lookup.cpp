@@ -10,8 +10,10 @@
 #include "messages/messages.hpp"
 #include "names/letter_case.hpp"
 #include "names/path_parts.hpp"
+#include "names/user_folders.hpp"
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
+#include "platform/host_kind.hpp"
 #include "platform/native_name.hpp"
 #include "platform/text_reader.hpp"
 #include "skeletons/skeleton_names.hpp"
@@ -74,17 +76,10 @@ void
 skeleton_folders(Folders& folders)
 {
     folders.count = 0;
-#if defined(_WIN32)
-    if (const char* roaming = absolute_folder("APPDATA")) {
-        add_folder(folders, roaming, "tarvold");
+    Path own;
+    if (user_folder(UserFiles::DATA, own)) {
+        add_folder(folders, own, "");
     }
-#else
-    if (const char* data_home = absolute_folder("XDG_DATA_HOME")) {
-        add_folder(folders, data_home, "tarvold");
-    } else if (const char* home = absolute_folder("HOME")) {
-        add_folder(folders, home, ".local/share/tarvold");
-    }
-#endif
     Path program;
     if (platform::program_path(program, sizeof program) && cut_last_part(program)) {
         add_folder(folders, program, "../share/tarvold");
@@ -92,22 +87,23 @@ skeleton_folders(Folders& folders)
             add_folder(folders, program, TARVOLD_SOURCE_SAMPLES);
         }
     }
-#if !defined(_WIN32)
-    const char* data_dirs = std::getenv("XDG_DATA_DIRS");
-    if (data_dirs == nullptr || data_dirs[0] == '\0') {
-        data_dirs = "/usr/local/share:/usr/share";
-    }
-    for (const char* entry = data_dirs; *entry != '\0';) {
-        const std::size_t length = std::strcspn(entry, ":");
-        if (length <= ARGUMENT_LIMIT && entry[0] == '/') {
-            Path folder;
-            std::memcpy(folder, entry, length);
-            folder[length] = '\0';
-            add_folder(folders, folder, "tarvold");
+    // The system's data folders, by XDG; Windows has none of them.
+    if constexpr (!platform::ON_WINDOWS) {
+        const char* data_dirs = std::getenv("XDG_DATA_DIRS");
+        if (data_dirs == nullptr || data_dirs[0] == '\0') {
+            data_dirs = "/usr/local/share:/usr/share";
         }
-        entry += length + (entry[length] == ':' ? 1 : 0);
+        for (const char* entry = data_dirs; *entry != '\0';) {
+            const std::size_t length = std::strcspn(entry, ":");
+            if (length <= ARGUMENT_LIMIT && entry[0] == '/') {
+                Path folder;
+                std::memcpy(folder, entry, length);
+                folder[length] = '\0';
+                add_folder(folders, folder, "tarvold");
+            }
+            entry += length + (entry[length] == ':' ? 1 : 0);
+        }
     }
-#endif
 }
 
 // Sets `path` to FOLDER/NAME/TARVOLD.DAT; gives false when that is no file.

@@ -5,6 +5,7 @@
 
 #include "messages/messages.hpp"
 #include "names/path_parts.hpp"
+#include "names/user_folders.hpp"
 #include "platform/console.hpp"
 #include "platform/whole_file.hpp"
 #include "text/letters.hpp"
@@ -23,26 +24,17 @@ is_blank(char c)
     return c == ' ' || c == '\t';
 }
 
-// The values file's path: beneath the user's configuration folder.
+// The values file's path: in the program's folder among the user's
+// settings.
 bool
 values_file_name(std::string& name)
 {
-#if defined(_WIN32)
-    if (const char* roaming = absolute_folder("APPDATA")) {
-        name = std::string(roaming) + "\\tarvold\\values";
-        return true;
+    char folder[ARGUMENT_LIMIT + 1];
+    if (!user_folder(UserFiles::CONFIG, folder)) {
+        return false;
     }
-#else
-    if (const char* config_home = absolute_folder("XDG_CONFIG_HOME")) {
-        name = std::string(config_home) + "/tarvold/values";
-        return true;
-    }
-    if (const char* home = absolute_folder("HOME")) {
-        name = std::string(home) + "/.config/tarvold/values";
-        return true;
-    }
-#endif
-    return false;
+    name = std::string(folder) + SEPARATOR + "values";
+    return true;
 }
 
 // Takes the line of `length` bytes at `start` of the file's text, its line

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/host_kind.hpp"
 #include "run_state/run_state.hpp"
 
 // The values that the user gives the values of a template in place of
@@ -14,11 +15,7 @@
 // templates' defaults.
 namespace tarvold {
 
-#if defined(TARVOLD_DOS)
-constexpr bool USER_VALUES_BUILT = false;
-#else
-constexpr bool USER_VALUES_BUILT = true;
-#endif
+constexpr bool USER_VALUES_BUILT = !platform::ON_DOS;
 
 // A value that the user gives: its text, and where it comes from.
 struct GivenValue {
