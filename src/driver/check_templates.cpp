@@ -3,6 +3,7 @@
 #include "driver/run.hpp"
 #include "messages/messages.hpp"
 #include "modes/modes.hpp"
+#include "modes/output_identities.hpp"
 #include "modes/template_check.hpp"
 #include "platform/console.hpp"
 #include "platform/text_reader.hpp"
@@ -19,6 +20,7 @@ check_templates(int count, char** names)
     for (int i = 0; i < (count == 0 ? 1 : count); ++i) {
         const char* argument = count == 0 ? nullptr : names[i];
         reset_run_state();
+        forget_output_identities();
         run_effects = &check_run;
         if (!select_template_name(argument) || !open_template(argument, true)) {
             failed = true;

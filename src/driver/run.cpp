@@ -291,6 +291,7 @@ run_command_line(int argc, char** argv)
     // template and the first output file, and console text written there.
     platform::fill_closed_standard_streams();
     reset_run_state();
+    forget_output_identities();
     // A command line that may have been cut could name another file than
     // the one typed (T.DAT cut to T.DA): nothing is made of it.
     if (!platform::command_line_whole()) {

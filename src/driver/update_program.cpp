@@ -82,6 +82,7 @@ bool
 capture(char** argv, char* argument, const KnownTemplate& other, bool is_new)
 {
     reset_template_run();
+    forget_output_identities();
     if (other.known) {
         note_template_identity(other.identity, other.path);
     }

@@ -2,16 +2,27 @@
 
 #include <cstring>
 
-#include "run_state/run_state.hpp"
+#include "run_state/limits.hpp"
 #include "template/segment_table.hpp"
 
 namespace tarvold {
 namespace {
 
+// The output files that a check has seen begun, each known by the code of
+// its extension, with the line that began it first, or 0. The table is
+// cleared only after a check that noted a file: a run leaves it untouched
+// and out of its memory.
+constexpr std::size_t EXTENSION_CODES = 37 * 37 * 37;
+struct BegunFiles {
+    std::uint64_t first_line[EXTENSION_CODES];
+    bool any = false;
+};
+BegunFiles begun_files;
+
 // A blank, A to Z and 0 to 9 in each of the three places after the dot.
 constexpr std::size_t PLACE_VALUES = 37;
 constexpr std::size_t CODES = PLACE_VALUES * PLACE_VALUES * PLACE_VALUES;
-static_assert(CODES == EXTENSION_CODES, "the run holds a line for every code");
+static_assert(CODES == EXTENSION_CODES, "the table holds a line for every code");
 
 std::size_t
 place_value(char c)
@@ -26,6 +37,15 @@ place_value(char c)
 }
 
 }  // namespace
+
+void
+forget_begun_files()
+{
+    if (begun_files.any) {
+        std::memset(begun_files.first_line, 0, sizeof begun_files.first_line);
+        begun_files.any = false;
+    }
+}
 
 std::size_t
 extension_code(const char* output_name)

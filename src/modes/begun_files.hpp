@@ -5,10 +5,12 @@
 
 namespace tarvold {
 
-// The output files that a dry run or a check has seen begun, each known by
-// its extension (the base path is the same for all), with the line that
-// began it first (begun_files of the run's state): a run makes a file that
-// a later segment then empties. reset_run_state forgets them.
+// The output files that a check has seen begun, each known by its
+// extension (the base path is the same for all), with the line that began
+// it first: a run makes a file that a later segment then empties.
+
+// Forgets every file noted, for the check of the next template.
+void forget_begun_files();
 
 // The code of the extension that the output name `output_name` ends with
 // (a dot, up to three letters or digits, padding blanks).

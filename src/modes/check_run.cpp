@@ -12,6 +12,11 @@
 namespace tarvold {
 namespace {
 
+// The line that began the open segment, and whether one is open: the
+// check takes each segment's file to be open, as new.
+std::uint64_t segment_begun_line = 0;
+bool segment_file_open = false;
+
 OutputOutcome
 open_output(int row, const char*)
 {
@@ -21,19 +26,26 @@ open_output(int row, const char*)
         check_begun_again(row, first);
     }
     note_begun_file(code, check_line_number());
-    predicted_open = true;
+    segment_file_open = true;
     return OutputOutcome::CREATED;
 }
 
 bool
 output_open()
 {
-    return predicted_open;
+    return segment_file_open;
 }
 
 void
 write_line(const char*, std::size_t)
 {
+}
+
+bool
+close_output()
+{
+    segment_file_open = false;
+    return true;
 }
 
 // The check looks at every line.
@@ -68,7 +80,7 @@ const RunEffects check_run = {
     open_output,
     output_open,
     write_line,
-    close_predicted_output,
+    close_output,
     takes_plain_lines,
     segment_opened,
     segment_closed,

@@ -32,13 +32,4 @@ never_stops()
     return false;
 }
 
-// What the modes that open no file share: the open segment's file, which
-// they only take to be open, closed.
-inline bool
-close_predicted_output()
-{
-    predicted_open = false;
-    return true;
-}
-
 }  // namespace tarvold

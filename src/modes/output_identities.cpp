@@ -4,10 +4,45 @@
 #include <cstring>
 
 #include "names/letter_case.hpp"
+#include "platform/host_kind.hpp"
 #include "run_state/run_state.hpp"
 
 namespace tarvold {
+
+char refused_name[ARGUMENT_LIMIT + platform::OWN_NAME_LIMIT + 5] = "";
+
 namespace {
+
+// The identities of the template and of the outputs opened, which no
+// output may be by another name (output_identities.hpp): the outputs in the
+// order they were noted, and an open-addressed index of them by identity,
+// slots[i] being 1 + the entry, or 0 for none. Every member has its
+// initializer, so that the tables are zero from the start, in zeroed memory
+// that no loop at start-up touches: a run holds in memory only the pages of
+// the outputs it notes. Outputs noted at most: every name a run can form
+// (six named segments and the extensions of one to three letters or
+// digits), with room to spare; on DOS, which has no links and a name that
+// DOS makes whole, only the template is a danger, and a few outputs are
+// noted besides it.
+constexpr std::size_t IDENTITY_LIMIT = platform::ON_DOS ? 8 : 1U << 16;
+constexpr std::size_t IDENTITY_SLOTS = platform::ON_DOS ? 16 : 1U << 17;
+struct NotedOutput {
+    platform::FileIdentity identity;
+    char extension[5] = "";  // the file name past the base path
+    std::size_t slot = 0;    // its slot in the index
+};
+// The templates that no output may be: the one being read, and in
+// --update the other one.
+constexpr std::size_t TEMPLATE_IDENTITIES = platform::ON_DOS ? 1 : 2;
+struct OutputIdentities {
+    platform::FileIdentity templates[TEMPLATE_IDENTITIES];
+    const char* template_names[TEMPLATE_IDENTITIES] = {};  // as typed, for the messages
+    std::size_t template_count = 0;
+    NotedOutput entries[IDENTITY_LIMIT];
+    std::size_t count = 0;
+    std::uint32_t slots[IDENTITY_SLOTS] = {};
+};
+OutputIdentities output_identities;
 
 constexpr std::size_t EXTENSION_SIZE = sizeof NotedOutput{}.extension;
 
@@ -32,6 +67,19 @@ extension_of(const char* file_name)
 }
 
 }  // namespace
+
+void
+forget_output_identities()
+{
+    // Only the slots in use are cleared: a run touches as little of the
+    // table as it has outputs.
+    for (std::size_t i = 0; i < noted.count; ++i) {
+        noted.slots[noted.entries[i].slot] = 0;
+    }
+    noted.count = 0;
+    noted.template_count = 0;
+    refused_name[0] = '\0';
+}
 
 void
 note_template_identity(const platform::FileIdentity& identity, const char* name)

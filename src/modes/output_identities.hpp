@@ -13,8 +13,16 @@
 // system ignores case). Each output is known by its file's identity and
 // the extension of the name that opened it: a file begun again under its
 // own name is the same output, and is emptied as the run has always done.
-// The table is the run's (output_identities); reset_run_state forgets it.
+// The table is the run's; forget_output_identities forgets it, for the next
+// template's run.
 namespace tarvold {
+
+// The other name of the last output refused: the template's, or an earlier
+// output's, or the file's own (a short name's long one); open_output.
+extern char refused_name[ARGUMENT_LIMIT + platform::OWN_NAME_LIMIT + 5];
+
+// Forgets the identities noted: a template's run begins without any.
+void forget_output_identities();
 
 enum class SameFile {
     NONE,

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "messages/messages.hpp"
+#include "modes/output_identities.hpp"
 #include "platform/console.hpp"
 #include "run_state/run_state.hpp"
 #include "template/segment_table.hpp"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "messages/messages.hpp"
+#include "modes/begun_files.hpp"
 #include "modes/verify.hpp"
 #include "names/letter_case.hpp"
 #include "platform/console.hpp"
@@ -19,6 +20,23 @@
 
 namespace tarvold {
 namespace {
+
+// --check: where the check of the template stands.
+constexpr std::size_t CHECK_EDGE = 9;  // the longest directive text less one
+struct CheckState {
+    const char* name = "";           // the template, as given
+    std::uint64_t line = 1;          // the editor's number of the line being read
+    std::uint64_t piece = 0;         // pieces of that line read before this one
+    std::uint64_t warnings = 0;      // warnings printed
+    std::uint64_t notes = 0;         // notes printed
+    std::uint64_t end_line = 0;      // the $END after which no segment has begun, or 0
+    bool noted = false;              // the text after that $END has had its note
+    bool stopped = false;            // the warning limit was reached
+    char edge[CHECK_EDGE + 1] = "";  // the last characters of the piece before, as read
+    std::uint64_t values_used = 0;   // bit i: a line uses the value i
+};
+static_assert(VALUE_LIMIT <= 64, "a bit for each value in CheckState::values_used");
+CheckState check;
 
 // Characters of a piece's end kept to find what the edge to the next cuts.
 constexpr std::size_t EDGE = CHECK_EDGE;
@@ -446,6 +464,7 @@ check_start(const char* name)
 {
     check = CheckState{};
     check.name = name;
+    forget_begun_files();
 }
 
 std::uint64_t

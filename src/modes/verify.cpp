@@ -17,6 +17,37 @@
 namespace tarvold {
 namespace {
 
+// The existing file that the comparison of a made skeleton compares its
+// output with, read as text (CR LF as LF), and where the comparison stands.
+struct VerifyState {
+    platform::TextReader expected;
+    char pending[LINE_LIMIT + 1] = "";  // the expected line being compared
+    std::size_t pending_length = 0;
+    std::size_t pending_at = 0;
+    std::uint64_t line = 1;  // the expected file's line being compared
+    bool differs = false;    // a difference was met
+    char file_name[ARGUMENT_LIMIT + 8 + 1] = "";
+    std::uint64_t difference_line = 0;
+};
+VerifyState verify;
+
+// A proof in place of the comparison: the old base path's forms, the
+// output's extension and line, and the lines told of already.
+struct ProofState {
+    bool on = false;
+    const char* old_base = "";
+    const char* const* forms = nullptr;
+    std::size_t count = 0;
+    char extension[8] = "";
+    std::uint64_t line = 1;
+    std::uint64_t told_line = 0;    // the output's line told of last, or 0
+    std::vector<std::string> told;  // "EXTENSION:LINE" of every line told of
+};
+ProofState proof;
+
+// The compared segment's file is open.
+bool comparing = false;
+
 // The form of `proof` that `text` (`length` bytes) holds as a name, or
 // nullptr.
 const char*
@@ -93,6 +124,19 @@ note_difference()
 
 }  // namespace
 
+void
+start_comparison()
+{
+    platform::close_text_input(verify.expected);
+    verify.pending[0] = '\0';
+    verify.pending_length = verify.pending_at = 0;
+    verify.line = 1;
+    verify.differs = false;
+    verify.file_name[0] = '\0';
+    verify.difference_line = 0;
+    comparing = false;
+}
+
 bool
 verify_difference(const char*& file_name, std::uint64_t& line)
 {
@@ -113,18 +157,12 @@ verify_as_proof(const char* old_base, const char* const* forms, std::size_t coun
     }
 }
 
-std::size_t
-proof_warnings()
-{
-    return proof.told.size();
-}
-
 namespace {
 
 OutputOutcome
 open_output(int, const char* file_name)
 {
-    predicted_open = true;
+    comparing = true;
     if (proof.on) {
         const std::size_t base = std::strlen(replacement_text);
         const std::size_t length = std::strlen(file_name);
@@ -168,8 +206,8 @@ write_line(const char* text, std::size_t length)
 bool
 close_output()
 {
-    const bool was_open = predicted_open;
-    predicted_open = false;
+    const bool was_open = comparing;
+    comparing = false;
     if (proof.on) {
         return true;
     }
@@ -184,7 +222,7 @@ close_output()
 bool
 output_open()
 {
-    return predicted_open;
+    return comparing;
 }
 
 // Every line is compared one by one.

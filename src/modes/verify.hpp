@@ -9,6 +9,10 @@
 // path is left. The DOS build leaves out --make-skeleton, and this with it.
 namespace tarvold {
 
+// Begins a run in the mode skeleton_proof: no file compared yet, no
+// difference met. The proof, if one is asked (verify_as_proof), stays.
+void start_comparison();
+
 // The first difference met between what the run would write and the file
 // that exists: its name and line (from 1), or false when it met none.
 bool verify_difference(const char*& file_name, std::uint64_t& line);
@@ -21,8 +25,5 @@ bool verify_difference(const char*& file_name, std::uint64_t& line);
 // file: `old_base` and the output's extension. With `count` 0, the runs
 // compare again.
 void verify_as_proof(const char* old_base, const char* const* forms, std::size_t count);
-
-// How many lines the proofs told of.
-std::size_t proof_warnings();
 
 }  // namespace tarvold

@@ -22,22 +22,10 @@ int current_segment = 0;
 bool output_failed = false;
 const RunEffects* run_effects = nullptr;
 bool segment_kept = false;
-std::uint64_t segment_begun_line = 0;
-bool predicted_open = false;
-char refused_name[ARGUMENT_LIMIT + platform::OWN_NAME_LIMIT + 5] = "";
 Failure failure = Failure::NONE;
 char output_names[SEGMENT_ROWS][OUTPUT_NAME_LIMIT + 1] = {};
 DerivedNames derived_names;
 TemplateValues template_values;
-OutputIdentities output_identities;
-#if !defined(TARVOLD_DOS)
-BegunFiles begun_files;
-CheckState check;
-VerifyState verify;
-ProofState proof;
-Program program;
-GivenValues given_values;
-#endif
 
 bool
 begins_utf16(const char* line, std::size_t length)
@@ -66,9 +54,6 @@ reset_template_run()
     current_segment = 0;
     output_failed = false;
     segment_kept = false;
-    segment_begun_line = 0;
-    predicted_open = false;
-    refused_name[0] = '\0';
     failure = Failure::NONE;
     for (char* name : output_names) {
         name[0] = '\0';
@@ -82,28 +67,6 @@ reset_template_run()
     template_values.count = 0;
     template_values.fixed = false;
     template_values.failed = false;
-    // Only the slots in use are cleared: a run touches as little of the
-    // table as it has outputs.
-    OutputIdentities& identities = output_identities;
-    for (std::size_t i = 0; i < identities.count; ++i) {
-        identities.slots[identities.entries[i].slot] = 0;
-    }
-    identities.count = 0;
-    identities.template_count = 0;
-#if !defined(TARVOLD_DOS)
-    if (begun_files.any) {
-        std::memset(begun_files.first_line, 0, sizeof begun_files.first_line);
-        begun_files.any = false;
-    }
-    check = CheckState{};
-    platform::close_text_input(verify.expected);
-    verify.pending[0] = '\0';
-    verify.pending_length = verify.pending_at = 0;
-    verify.line = 1;
-    verify.differs = false;
-    verify.file_name[0] = '\0';
-    verify.difference_line = 0;
-#endif
 }
 
 void
@@ -111,14 +74,6 @@ reset_run_state()
 {
     reset_template_run();
     run_effects = nullptr;
-#if !defined(TARVOLD_DOS)
-    proof = ProofState{};
-    program.count = 0;
-    program.folder[0] = '\0';
-    program.base_name = "";
-    program.skipped.clear();
-    given_values = GivenValues{};
-#endif
 }
 
 }  // namespace tarvold

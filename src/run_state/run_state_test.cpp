@@ -13,8 +13,9 @@ namespace {
 using RunState = RunStateTest;
 
 // What one run noted (an output's file, a file begun, a marker asked for)
-// is gone after the reset: a later run in the same process (the fuzz
-// target, --check over several templates) starts fresh.
+// is gone after the resets of the run, of its outputs and of its check: a
+// later run in the same process (the fuzz target, --check over several
+// templates) starts fresh.
 TEST_F(RunState, ResetGivesAFreshRun)
 {
     std::strcpy(replacement_text, "myapp");
@@ -27,6 +28,8 @@ TEST_F(RunState, ResetGivesAFreshRun)
     ASSERT_EQ(find_same_file(file, "myapp.H", earlier), SameFile::EARLIER_OUTPUT);
 
     reset_run_state();
+    forget_output_identities();
+    forget_begun_files();
     std::strcpy(replacement_text, "myapp");
     EXPECT_EQ(find_same_file(file, "myapp.H", earlier), SameFile::NONE);
     EXPECT_EQ(find_same_file(platform::FileIdentity{1, 9, 3}, "myapp.H", earlier), SameFile::NONE);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run_state/run_state.hpp"
+#include "run_state/limits.hpp"
 
 namespace tarvold {
 

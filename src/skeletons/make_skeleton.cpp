@@ -35,6 +35,24 @@ namespace tarvold {
 
 namespace {
 
+// --make-skeleton: the files of the program taken, each with the directive
+// of its segment, and those of its folder left out, each with why.
+constexpr std::size_t PROGRAM_FILE_LIMIT = 64;  // files of one program taken at most
+constexpr std::size_t PROGRAM_EXTENSION_LIMIT = 3;
+struct SourceFile {
+    char extension[PROGRAM_EXTENSION_LIMIT + 1];  // as on the disk; "" for the make file
+    char directive[16];                           // "$BEGIN C", "$BEGIN .TXT"
+    char upper[PROGRAM_EXTENSION_LIMIT + 1];      // the extension in capitals
+};
+struct Program {
+    SourceFile files[PROGRAM_FILE_LIMIT];
+    std::size_t count = 0;
+    char folder[ARGUMENT_LIMIT + 4] = "";  // the folder of the base path, or "."
+    const char* base_name = "";            // the base path's file name
+    std::vector<std::string> skipped;      // NAME, a NUL, then why it is left out
+};
+Program program;
+
 using platform::console_print;
 
 // The longest line of a program's file that is taken.
@@ -622,6 +640,7 @@ run_made_template(const char* base)
     char base_copy[ARGUMENT_LIMIT + 1];
     std::strcpy(base_copy, base);
     reset_template_run();
+    start_comparison();
     run_effects = &skeleton_proof;
     std::strcpy(base_path, base_copy);
     std::memcpy(replacement_text, base_path, std::strlen(base_path) + 1);

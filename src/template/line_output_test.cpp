@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "run_state/run_state.hpp"
+#include "run_state/limits.hpp"
 #include "template/line_output.hpp"
 
 namespace tarvold {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/byte_scan.hpp"
-#include "run_state/run_state.hpp"
+#include "run_state/limits.hpp"
 #include "template/line_output.hpp"
 #include "template/plain_scan.hpp"
 #include "template/segment_table.hpp"

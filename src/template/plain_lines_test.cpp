@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "run_state/run_state.hpp"
+#include "run_state/limits.hpp"
 #include "scratch_file.hpp"
 #include "template/line_output.hpp"
 #include "template/plain_lines.hpp"

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "messages/messages.hpp"
 #include "names/path_parts.hpp"
@@ -13,6 +15,30 @@
 
 namespace tarvold {
 namespace {
+
+// The values the user gives, which the values of a template take in place
+// of their defaults: the --set options' NAME=VALUE as typed, and the values
+// file, read whole when the first template that names a value asks for it,
+// each line that gives a value with where its name and text begin.
+struct FileValue {
+    std::size_t name = 0;  // offsets into text
+    std::size_t name_length = 0;
+    std::size_t value = 0;
+    std::size_t value_length = 0;
+    std::uint64_t line = 0;
+};
+struct GivenValues {
+    const char* const* set = nullptr;  // the --set arguments, in the order typed
+    std::size_t set_count = 0;
+    bool use_file = false;        // the run reads the values file (not the check)
+    bool check_set_names = true;  // a --set of no value of the template is an error
+    bool file_read = false;
+    bool file_failed = false;
+    std::string file_name;
+    std::string text;
+    std::vector<FileValue> lines;
+};
+GivenValues given_values;
 
 // The largest values file read: far more than the values a template can
 // name, with comments.
@@ -129,6 +155,7 @@ read_values_file()
 void
 give_values(const char* const* set, std::size_t count, bool use_file)
 {
+    given_values = GivenValues{};
     given_values.set = set;
     given_values.set_count = count;
     given_values.use_file = use_file;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "modes/modes.hpp"
+#include "modes/output_identities.hpp"
 #include "run_state/run_state.hpp"
 #include "template/segment_table.hpp"
 
@@ -28,6 +29,7 @@ class RunStateTest : public ::testing::Test {
     reset()
     {
         reset_run_state();
+        forget_output_identities();
         run_effects = &real_run;
     }
 };
