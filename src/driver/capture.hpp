@@ -3,7 +3,7 @@
 namespace tarvold {
 
 // Reads the template `argument` (as a run names it, or nullptr for the
-// default) for the base path `base` in the mode diff_run, on the door in use
+// default) for the base path `base` in the mode capture_run, on the door in use
 // (a predicting door that keeps the bytes): the run's set-up, the template
 // opened, its lines and its end, with nothing told but errors. The outputs
 // are then captured_outputs(), their bytes in predicted_disk(); with

@@ -129,7 +129,7 @@ read_command_line(int argc, char** argv, bool dos_switches)
         }
         const bool dos_switch = dos_switches && kept == 1 && is_dos_switch(argument);
         const OptionSpec* option =
-            dos_switch && is_dos_help(argument) ? find_option("--help") : find_option(argument);
+            dos_switch && is_dos_help(argument) ? option_for(Action::HELP) : find_option(argument);
         const OptionSpec* joined = option == nullptr ? find_joined_option(argument) : nullptr;
         option = joined != nullptr ? joined : option;
         if (option == nullptr) {

@@ -26,6 +26,17 @@ find_option(const char* argument)
     return nullptr;
 }
 
+const OptionSpec&
+option_of(OptionKind kind)
+{
+    for (const OptionSpec& option : option_table) {
+        if (option.kind == kind) {
+            return option;
+        }
+    }
+    return option_table[0];
+}
+
 const OptionSpec*
 option_for(Action action)
 {

@@ -145,6 +145,9 @@ OptionRows options();
 // The option of this build spelt exactly `argument`, or nullptr.
 const OptionSpec* find_option(const char* argument);
 
+// The row of the option of `kind`.
+const OptionSpec& option_of(OptionKind kind);
+
 // The row of `action`, or nullptr for the actions of no option.
 const OptionSpec* option_for(Action action);
 

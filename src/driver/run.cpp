@@ -52,14 +52,13 @@ copy_argument(char (&field)[ARGUMENT_LIMIT + 1], const char* text)
     return true;
 }
 
-// The end of the template data file, or a read error taken like it.
+// The end of the template data file, or a read error taken like it, in a
+// run: a template without a directive, which has no segment open, is
+// warned of, and the completion line ends the run.
 int
 end_template_run()
 {
-    const bool read_failed = template_file.read_failed;
-    if (read_failed) {
-        console_print(text::TEMPLATE_CANNOT_READ, template_name);
-    }
+    const bool read_failed = end_template_reading();
     if (directive_count == 0) {
         console_print(text::NO_DIRECTIVES);
         // Notepad's "Unicode": on Windows, where it is made, say why.
@@ -67,10 +66,6 @@ end_template_run()
             console_print(text::UTF16_TEMPLATE, template_name);
         }
     }
-    if (segment_open()) {
-        end_segment();
-    }
-    platform::close_text_input(template_file);
     console_print(text::COMPLETE,
                   static_cast<unsigned long long>(line_number - 1),
                   static_cast<unsigned long long>(directive_count));
@@ -152,7 +147,10 @@ act(const CommandLine& line, char** argv)
 {
     const int count = line.operand_count;
     if constexpr (built_here(OptionKind::SET)) {
-        give_values(line.set, line.set_count, line.action == Action::RUN);
+        give_values(option_of(OptionKind::SET).spellings[0],
+                    line.set,
+                    line.set_count,
+                    line.action == Action::RUN);
     }
     switch (line.action) {
     case Action::USAGE:
@@ -177,6 +175,11 @@ act(const CommandLine& line, char** argv)
         break;
     case Action::MAKE_SKELETON:
         if constexpr (built_here(OptionKind::MAKE_SKELETON)) {
+            if (count == 0) {
+                console_print(text::NEEDS_BASE_PATH,
+                              option_for(Action::MAKE_SKELETON)->spellings[0]);
+                return 1;
+            }
             return make_skeleton_run(count, argv + 1);
         }
         break;
@@ -202,6 +205,20 @@ finish_run(int status, int trouble)
     platform::close_text_output(current_output);
     platform::close_text_input(template_file);
     return platform::console_flush() ? status : trouble;
+}
+
+bool
+end_template_reading()
+{
+    const bool read_failed = template_file.read_failed;
+    if (read_failed) {
+        console_print(text::TEMPLATE_CANNOT_READ, template_name);
+    }
+    if (segment_open()) {
+        end_segment();
+    }
+    platform::close_text_input(template_file);
+    return read_failed;
 }
 
 bool

@@ -26,6 +26,11 @@ bool select_template_name(const char* argument);
 // options ends with the error line alone, as it always has.
 bool open_template(const char* argument, bool hint);
 
+// Ends the reading of the template, at its end or at a read error taken
+// like it: tells the read error, closes the open segment as its end does,
+// and closes the template. Gives whether the reading failed.
+bool end_template_reading();
+
 // The one way out of a run: closes every open file, writes out the console
 // and gives `status` back as the exit status, or `trouble` (1, or 2 for
 // --diff) when a console write failed: a run whose messages were lost did

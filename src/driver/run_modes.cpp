@@ -4,7 +4,7 @@
 #include "driver/options.hpp"
 #include "driver/update_program.hpp"
 #include "messages/messages.hpp"
-#include "modes/diff_run.hpp"
+#include "modes/capture_run.hpp"
 #include "modes/modes.hpp"
 #include "modes/predicted_disk.hpp"
 #include "platform/console.hpp"

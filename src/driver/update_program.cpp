@@ -9,7 +9,7 @@
 #include "driver/capture.hpp"
 #include "driver/run.hpp"
 #include "messages/messages.hpp"
-#include "modes/diff_run.hpp"
+#include "modes/capture_run.hpp"
 #include "modes/output_identities.hpp"
 #include "modes/predicted_disk.hpp"
 #include "platform/console.hpp"
@@ -37,7 +37,7 @@ std::vector<Captured>
 take_captured()
 {
     std::vector<Captured> taken;
-    for (const DiffOutput& output : captured_outputs()) {
+    for (const CapturedOutput& output : captured_outputs()) {
         std::string* bytes = predicted_disk().bytes_of(output.identity);
         taken.push_back({output.name, bytes != nullptr ? std::move(*bytes) : std::string()});
     }
@@ -86,7 +86,7 @@ capture(char** argv, char* argument, const KnownTemplate& other, bool is_new)
     if (other.known) {
         note_template_identity(other.identity, other.path);
     }
-    check_set_names(is_new);
+    refuse_unknown_set_names(is_new);
     predict_on_door_in_use(true, true);
     return capture_template(argv[0], argv[2], argument, is_new);
 }

@@ -11,7 +11,7 @@ extern const RunEffects real_run;        // makes the files (real_run.cpp)
 extern const RunEffects dry_run;         // --dry-run (dry_run.cpp)
 extern const RunEffects check_run;       // --check (check_run.cpp)
 extern const RunEffects skeleton_proof;  // --make-skeleton's comparison (verify.cpp)
-extern const RunEffects diff_run;        // --diff and --update (diff_run.cpp)
+extern const RunEffects capture_run;     // --diff and --update (capture_run.cpp)
 
 // What a mode that has nothing to do at an effect does there.
 inline void

@@ -48,10 +48,4 @@ struct NamePart {
 
 NamePart find_name_fault(const char* name, NameRules rules);
 
-inline NamePart
-find_windows_name_fault(const char* name)
-{
-    return find_name_fault(name, NameRules::WINDOWS);
-}
-
 }  // namespace tarvold

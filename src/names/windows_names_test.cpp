@@ -57,7 +57,7 @@ TEST(WindowsNames, DevicesAndTrailingBlanksAnywhere)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        const NamePart found = find_windows_name_fault(test.name);
+        const NamePart found = find_name_fault(test.name, NameRules::WINDOWS);
         EXPECT_EQ(found.fault, test.fault);
         const std::string part = found.part != nullptr ? std::string(found.part, found.length) : "";
         EXPECT_EQ(part, test.part);
@@ -91,7 +91,7 @@ TEST(WindowsNames, DeviceNamespace)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        EXPECT_EQ(find_windows_name_fault(test.name).fault, test.fault);
+        EXPECT_EQ(find_name_fault(test.name, NameRules::WINDOWS).fault, test.fault);
     }
 }
 

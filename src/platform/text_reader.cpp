@@ -53,7 +53,7 @@ refill(TextReader& reader)
 // block, whose text after the translation fits `limit`, and which holds no
 // lone CR and no Ctrl-Z. Gives 0, taking nothing, for any other line.
 std::size_t
-take_plain_line(TextReader& reader, char* line, std::size_t limit)
+take_common_line(TextReader& reader, char* line, std::size_t limit)
 {
     const unsigned char* start = reader.block + reader.next;
     const std::size_t available = reader.end - reader.next;
@@ -129,7 +129,7 @@ identify_text_input(const TextReader& reader, const char* name, FileIdentity& id
 std::size_t
 read_text_line(TextReader& reader, char* line, std::size_t limit)
 {
-    if (const std::size_t taken = take_plain_line(reader, line, limit)) {
+    if (const std::size_t taken = take_common_line(reader, line, limit)) {
         return taken;
     }
     // Every other line, byte by byte.

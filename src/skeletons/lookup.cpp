@@ -18,6 +18,7 @@
 #include "platform/text_reader.hpp"
 #include "skeletons/skeleton_names.hpp"
 #include "template/derived_markers.hpp"
+#include "template/directive.hpp"
 #include "template/values.hpp"
 #include "text/line_end.hpp"
 
@@ -208,8 +209,9 @@ read_value_names(const char* path, std::string& list)
     char upper[LINE_LIMIT + 1];
     if (platform::open_regular_text_input(reader, path, not_regular)) {
         while (platform::read_text_line(reader, line, LINE_LIMIT) != 0) {
+            // Values are named before the first directive, as a run reads them.
             upper_case_copy(upper, line);
-            if (std::strstr(upper, "$BEGIN") != nullptr || std::strstr(upper, "$END") != nullptr) {
+            if (find_directive(upper) != SEGMENT_COUNT) {
                 break;
             }
             asked = asked || asks_for_derived_names(line);
@@ -217,7 +219,7 @@ read_value_names(const char* path, std::string& list)
                 const char* name = line + VALUE_LINE_LENGTH;
                 name += std::strspn(name, " \t");
                 name += std::strncmp(name, "%%", 2) == 0 ? 2 : 0;
-                names.emplace_back(name, std::strcspn(name, " \t\r\n"));
+                names.emplace_back(name, value_name_length(name));
             }
         }
     }

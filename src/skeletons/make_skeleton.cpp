@@ -365,7 +365,7 @@ replace_forms(const char* text, char* out, CodeState* code)
             }
             continue;
         }
-        const char* replacement = "%%APP";
+        const char* replacement = marker;
         switch (form->form) {
         case Form::APP:
             break;
@@ -441,14 +441,14 @@ add_value_forms(std::string& made)
         upper_case_copy(upper, std::string(value).substr(0, sizeof upper - 1).c_str());
         for (const SegmentEntry& row : segment_table) {
             if (std::strstr(upper, row.directive) != nullptr) {
-                return refuse("--set", s + 1, text::MAKE_DIRECTIVE, row.directive);
+                return refuse(set_option(), s + 1, text::MAKE_DIRECTIVE, row.directive);
             }
         }
         for (const char* at = std::strchr(value, MARKER_START); at != nullptr;
              at = std::strchr(at + 1, MARKER_START)) {
             const std::size_t found = marker_at(at, std::strlen(at), MARKER_COUNT);
             if (found != MARKER_COUNT) {
-                return refuse("--set", s + 1, text::MAKE_MARKER, markers[found].text);
+                return refuse(set_option(), s + 1, text::MAKE_MARKER, markers[found].text);
             }
         }
         const std::string name = "%%" + std::string(argument, length);
@@ -490,7 +490,7 @@ add_value_forms(std::string& made)
         });
     }
     // The made template's own runs take its defaults, which are these.
-    give_values(nullptr, 0, false);
+    give_values(set_option(), nullptr, 0, false);
     return true;
 }
 
@@ -754,10 +754,6 @@ write_template(const std::string& made, int count, char** operands)
 int
 make_skeleton_run(int count, char** operands)
 {
-    if (count == 0) {
-        console_print(text::NEEDS_BASE_PATH, "--make-skeleton");
-        return 1;
-    }
     if (std::strlen(operands[0]) > ARGUMENT_LIMIT) {
         console_print(text::BASE_PATH_TOO_LONG);
         return 1;

@@ -291,7 +291,7 @@ fix_values()
     }
     template_values.fixed = true;
     if constexpr (USER_VALUES_BUILT) {
-        for (std::size_t s = 0; set_names_checked() && s < set_count(); ++s) {
+        for (std::size_t s = 0; unknown_set_names_refused() && s < set_count(); ++s) {
             const char* argument = set_argument(s);
             const std::size_t length = std::strcspn(argument, "=");
             bool known = false;

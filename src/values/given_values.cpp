@@ -28,10 +28,11 @@ struct FileValue {
     std::uint64_t line = 0;
 };
 struct GivenValues {
+    const char* option = "";           // the spelling of the option that gives them
     const char* const* set = nullptr;  // the --set arguments, in the order typed
     std::size_t set_count = 0;
-    bool use_file = false;        // the run reads the values file (not the check)
-    bool check_set_names = true;  // a --set of no value of the template is an error
+    bool use_file = false;       // the run reads the values file (not the check)
+    bool refuse_unknown = true;  // a --set of no value of the template is an error
     bool file_read = false;
     bool file_failed = false;
     std::string file_name;
@@ -153,9 +154,10 @@ read_values_file()
 }  // namespace
 
 void
-give_values(const char* const* set, std::size_t count, bool use_file)
+give_values(const char* option, const char* const* set, std::size_t count, bool use_file)
 {
     given_values = GivenValues{};
+    given_values.option = option;
     given_values.set = set;
     given_values.set_count = count;
     given_values.use_file = use_file;
@@ -196,21 +198,27 @@ find_given_value(const char* name, std::size_t length, GivenValue& found)
 }
 
 void
-check_set_names(bool checked)
+refuse_unknown_set_names(bool refuse)
 {
-    given_values.check_set_names = checked;
+    given_values.refuse_unknown = refuse;
 }
 
 bool
-set_names_checked()
+unknown_set_names_refused()
 {
-    return given_values.check_set_names;
+    return given_values.refuse_unknown;
 }
 
 std::size_t
 set_count()
 {
     return given_values.set_count;
+}
+
+const char*
+set_option()
+{
+    return given_values.option;
 }
 
 const char*
@@ -223,7 +231,7 @@ void
 describe_source(ValueSource source, std::uint64_t line, char* text, std::size_t size)
 {
     if (source == ValueSource::SET) {
-        std::snprintf(text, size, "--set %s", given_values.set[line]);
+        std::snprintf(text, size, "%s %s", given_values.option, given_values.set[line]);
     } else {
         std::snprintf(text,
                       size,

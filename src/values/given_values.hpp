@@ -26,14 +26,18 @@ struct GivenValue {
 };
 
 // The values that the command line gives (NAME=VALUE, in the order
-// typed), and whether the values file is read: a run reads it, a check or
-// a made skeleton takes the command line's alone.
-void give_values(const char* const* set, std::size_t count, bool use_file);
+// typed) with the option `option` (its spelling, for the messages), and
+// whether the values file is read: a run reads it, a check or a made
+// skeleton takes the command line's alone. Forgets those given before.
+void give_values(const char* option, const char* const* set, std::size_t count, bool use_file);
+
+// The spelling of the option that gives the values, as give_values was told.
+const char* set_option();
 
 // Whether a --set that names no value of the template is an error (the
 // old template of --update may take fewer values than the new one).
-void check_set_names(bool checked);
-bool set_names_checked();
+void refuse_unknown_set_names(bool refuse);
+bool unknown_set_names_refused();
 
 // The text that the user gives the value `name` (`length` characters, no
 // %%): the last --set's, else the values file's last line's, which is read

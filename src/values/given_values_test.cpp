@@ -30,7 +30,7 @@ TEST_F(GivenValues, SetNamesAValueWhole)
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        give_values(test.set.data(), test.set.size(), false);
+        give_values("--set", test.set.data(), test.set.size(), false);
         GivenValue found;
         const bool given = find_given_value(test.name, std::strlen(test.name), found);
         ASSERT_EQ(given, test.text != nullptr);

@@ -1,4 +1,4 @@
-#include "modes/diff_run.hpp"
+#include "modes/capture_run.hpp"
 
 #include <cstdint>
 
@@ -17,7 +17,7 @@
 namespace tarvold {
 namespace {
 
-std::vector<DiffOutput> outputs;
+std::vector<CapturedOutput> outputs;
 bool failed = false;
 bool tell = true;
 
@@ -31,12 +31,12 @@ open_output(int, const char* file_name)
     if (outcome != OutputOutcome::OPENED) {
         return outcome;
     }
-    for (const DiffOutput& earlier : outputs) {
+    for (const CapturedOutput& earlier : outputs) {
         if (earlier.name == file_name) {
             return outcome;
         }
     }
-    outputs.push_back(DiffOutput{file_name, opening.identity});
+    outputs.push_back(CapturedOutput{file_name, opening.identity});
     return outcome;
 }
 
@@ -66,7 +66,7 @@ segment_closed(int row, int, bool written, bool kept)
 
 }  // namespace
 
-const RunEffects diff_run = {
+const RunEffects capture_run = {
     platform::open_existing_file,
     platform::probe_new_file,
     platform::create_directory,
@@ -105,7 +105,7 @@ report_unreadable(const char* name, platform::ReadOutcome read)
                             name);
 }
 
-const std::vector<DiffOutput>&
+const std::vector<CapturedOutput>&
 captured_outputs()
 {
     return outputs;
@@ -124,7 +124,7 @@ print_differences()
     bool trouble = failed;
     std::string before;
     std::string patch;
-    for (const DiffOutput& output : outputs) {
+    for (const CapturedOutput& output : outputs) {
         const char* name = output.name.c_str();
         const std::string* after = predicted_disk().bytes_of(output.identity);
         if (after == nullptr) {

@@ -6,7 +6,7 @@
 #include "platform/file_identity.hpp"
 #include "platform/whole_file.hpp"
 
-// --diff and --update read a template in the mode diff_run, on the
+// --diff and --update read a template in the mode capture_run, on the
 // predicting door that keeps the bytes (predicted_disk): the run's reading
 // and switching of segments, its opening of each output and its refusals,
 // its writing through the same writer and fast path, so that the bytes are
@@ -15,7 +15,7 @@ namespace tarvold {
 
 // An output file that the run would write, as the run names it, and the
 // file it is.
-struct DiffOutput {
+struct CapturedOutput {
     std::string name;
     platform::FileIdentity identity;
 };
@@ -25,10 +25,10 @@ struct DiffOutput {
 // `tell_refusals`, and counts as a failure either way.
 void start_capture(bool tell_refusals);
 
-// The outputs of the template read last in the mode diff_run, in the order
+// The outputs of the template read last in the mode capture_run, in the order
 // first begun; whether the run would have failed or refused any (its
 // error is told).
-const std::vector<DiffOutput>& captured_outputs();
+const std::vector<CapturedOutput>& captured_outputs();
 bool capture_failed();
 
 // Says why the file `name` of a program could not be read whole to be
