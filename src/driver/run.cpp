@@ -175,12 +175,12 @@ act(const CommandLine& line, char** argv)
         break;
     case Action::MAKE_SKELETON:
         if constexpr (built_here(OptionKind::MAKE_SKELETON)) {
+            const char* option = option_for(Action::MAKE_SKELETON)->spellings[0];
             if (count == 0) {
-                console_print(text::NEEDS_BASE_PATH,
-                              option_for(Action::MAKE_SKELETON)->spellings[0]);
+                console_print(text::NEEDS_BASE_PATH, option);
                 return 1;
             }
-            return make_skeleton_run(count, argv + 1);
+            return make_skeleton_run(option, count, argv + 1);
         }
         break;
     case Action::REFUSED:

@@ -11,8 +11,9 @@ namespace tarvold {
 // writes, it runs the template through the run's own reading and segment
 // switching against the files themselves (the mode skeleton_proof): each must come
 // back the same, line ends as CR LF. Writes to standard output, or to the
-// new file TEMPLATE. `operands` are argv[1] on, `count` of them, at least
-// one. Gives the exit status.
-int make_skeleton_run(int count, char** operands);
+// new file TEMPLATE; the template's first line names it made by `option`
+// (the option's spelling). `operands` are argv[1] on, `count` of them, at
+// least one. Gives the exit status.
+int make_skeleton_run(const char* option, int count, char** operands);
 
 }  // namespace tarvold
