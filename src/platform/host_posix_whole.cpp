@@ -29,23 +29,6 @@ namespace {
 constexpr int FLAGS = O_NOCTTY | O_CLOEXEC;
 
 bool
-write_all(int file, const char* bytes, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t put = ::write(file, bytes, length);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return false;
-        }
-        bytes += put;
-        length -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-bool
 flush_to_disk(int file)
 {
     while (fsync(file) != 0) {
@@ -178,6 +161,39 @@ clear_leftover(const char* fresh, bool predict)
     return predict || unlink(fresh) == 0;
 }
 
+// A new file begun beside the others of its folder: the folder (open, to be
+// flushed), the file, and whether it has a name yet.
+struct NewFile {
+    int folder = -1;
+    int file = -1;
+    bool named = false;
+};
+
+// Opens the folder `folder_name` where this process may add an entry to
+// it, removes a leftover `fresh` of a killed run, and makes the new file
+// (see make_new_file) of `mode`; with `predict` only asks each of these, and
+// makes nothing. Gives DONE, with `made` to be closed, or why not, with
+// nothing left open.
+WholeOutcome
+begin_new_file(const char* folder_name, const char* fresh, mode_t mode, bool predict, NewFile& made)
+{
+    made.folder = open_folder_for_entries(folder_name);
+    if (made.folder < 0) {
+        return WholeOutcome::FOLDER;
+    }
+    const bool clear = clear_leftover(fresh, predict);
+    if (!clear || predict) {
+        close(made.folder);
+        return clear ? WholeOutcome::DONE : WholeOutcome::FOLDER;
+    }
+    made.file = make_new_file(folder_name, fresh, mode, made.named);
+    if (made.file < 0) {
+        close(made.folder);
+        return WholeOutcome::FOLDER;
+    }
+    return WholeOutcome::DONE;
+}
+
 }  // namespace
 
 WholeOutcome
@@ -217,24 +233,14 @@ host_replace_whole(const char* native, const char* bytes, std::size_t length, bo
     if (!folder_of(target, folder_name) || !new_file_name(target, fresh, sizeof fresh)) {
         return WholeOutcome::FAILED;
     }
-    const int folder = open_folder_for_entries(folder_name);
-    if (folder < 0) {
-        return WholeOutcome::FOLDER;
+    NewFile fresh_file;
+    const WholeOutcome begun = begin_new_file(folder_name, fresh, 0600, predict, fresh_file);
+    if (begun != WholeOutcome::DONE || predict) {
+        return begun;
     }
-    if (!clear_leftover(fresh, predict)) {
-        close(folder);
-        return WholeOutcome::FOLDER;
-    }
-    if (predict) {
-        close(folder);
-        return WholeOutcome::DONE;
-    }
-    bool named = false;
-    const int file = make_new_file(folder_name, fresh, 0600, named);
-    if (file < 0) {
-        close(folder);
-        return WholeOutcome::FOLDER;
-    }
+    const int folder = fresh_file.folder;
+    const int file = fresh_file.file;
+    bool named = fresh_file.named;
     const auto give_up = [&](WholeOutcome outcome) {
         close(file);
         if (named) {
@@ -260,7 +266,7 @@ host_replace_whole(const char* native, const char* bytes, std::size_t length, bo
     if (!kept) {
         return give_up(WholeOutcome::KEEPS_NOT);
     }
-    if (!write_all(file, bytes, length) || !flush_to_disk(file)) {
+    if (!host_write(file, bytes, length) || !flush_to_disk(file)) {
         return give_up(WholeOutcome::FAILED);
     }
     if (!named) {
@@ -316,26 +322,16 @@ host_create_whole(const char* native, const char* bytes, std::size_t length, boo
         !new_file_name(native, fresh, sizeof fresh)) {
         return WholeOutcome::FAILED;
     }
-    const int folder = open_folder_for_entries(folder_name);
-    if (folder < 0) {
-        return WholeOutcome::FOLDER;
+    NewFile fresh_file;
+    const WholeOutcome begun = begin_new_file(folder_name, fresh, 0666, predict, fresh_file);
+    if (begun != WholeOutcome::DONE || predict) {
+        return begun;
     }
-    if (!clear_leftover(fresh, predict)) {
-        close(folder);
-        return WholeOutcome::FOLDER;
-    }
-    if (predict) {
-        close(folder);
-        return WholeOutcome::DONE;
-    }
-    bool named = false;
-    const int file = make_new_file(folder_name, fresh, 0666, named);
-    if (file < 0) {
-        close(folder);
-        return WholeOutcome::FOLDER;
-    }
+    const int folder = fresh_file.folder;
+    const int file = fresh_file.file;
+    const bool named = fresh_file.named;
     WholeOutcome outcome = WholeOutcome::DONE;
-    if (!write_all(file, bytes, length) || !flush_to_disk(file)) {
+    if (!host_write(file, bytes, length) || !flush_to_disk(file)) {
         outcome = WholeOutcome::FAILED;
     } else if (!(named ? link(fresh, native) == 0 : name_new_file(file, native))) {
         // Whatever came to have the name meanwhile is kept.

@@ -82,6 +82,47 @@ write_new_file(
     return written;
 }
 
+// Writes the bytes whole to the new file beside `name` (its name and
+// NEW_FILE_SUFFIX, in `fresh`) with `attributes`, a leftover of a killed
+// run removed first; with `predict` only makes a trial of the new file,
+// which is gone when it closes. Gives DONE when the file is written and
+// flushed (or could be), else why not, leaving none.
+WholeOutcome
+write_beside(const wchar_t* name,
+             WideName& fresh,
+             DWORD attributes,
+             const char* bytes,
+             std::size_t length,
+             bool predict)
+{
+    if (!append_new_suffix(name, fresh)) {
+        return WholeOutcome::FAILED;
+    }
+    if (!clear_leftover(fresh.text, predict)) {
+        return WholeOutcome::FOLDER;
+    }
+    if (predict) {
+        // The new file is made in the folder as the create asks it.
+        const HANDLE trial = CreateFileW(fresh.text,
+                                         GENERIC_WRITE | DELETE,
+                                         0,
+                                         nullptr,
+                                         CREATE_NEW,
+                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
+                                         nullptr);
+        if (trial == INVALID_HANDLE_VALUE) {
+            return WholeOutcome::FOLDER;
+        }
+        CloseHandle(trial);
+        return WholeOutcome::DONE;
+    }
+    bool made = false;
+    if (!write_new_file(fresh.text, attributes, bytes, length, made)) {
+        return made ? WholeOutcome::FAILED : WholeOutcome::FOLDER;
+    }
+    return WholeOutcome::DONE;
+}
+
 }  // namespace
 
 WholeOutcome
@@ -139,31 +180,10 @@ host_replace_whole(const char* native, const char* bytes, std::size_t length, bo
     }
     CloseHandle(probe);
     static WideName fresh;
-    if (!append_new_suffix(target.text, fresh)) {
-        return WholeOutcome::FAILED;
-    }
-    if (!clear_leftover(fresh.text, predict)) {
-        return WholeOutcome::FOLDER;
-    }
-    if (predict) {
-        // The new file is made in the folder as the create asks it.
-        const HANDLE trial = CreateFileW(fresh.text,
-                                         GENERIC_WRITE | DELETE,
-                                         0,
-                                         nullptr,
-                                         CREATE_NEW,
-                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
-                                         nullptr);
-        if (trial == INVALID_HANDLE_VALUE) {
-            return WholeOutcome::FOLDER;
-        }
-        CloseHandle(trial);
-        return WholeOutcome::DONE;
-    }
-    bool made = false;
-    if (!write_new_file(
-            fresh.text, information.dwFileAttributes & KEPT_ATTRIBUTES, bytes, length, made)) {
-        return made ? WholeOutcome::FAILED : WholeOutcome::FOLDER;
+    const WholeOutcome written = write_beside(
+        target.text, fresh, information.dwFileAttributes & KEPT_ATTRIBUTES, bytes, length, predict);
+    if (written != WholeOutcome::DONE || predict) {
+        return written;
     }
     if (MoveFileExW(fresh.text, target.text, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
         0) {
@@ -187,18 +207,9 @@ host_create_whole(const char* native, const char* bytes, std::size_t length, boo
         return WholeOutcome::FOLDER;
     }
     static WideName fresh;
-    if (!append_new_suffix(wide.text, fresh)) {
-        return WholeOutcome::FAILED;
-    }
-    if (!clear_leftover(fresh.text, predict)) {
-        return WholeOutcome::FOLDER;
-    }
-    if (predict) {
-        return WholeOutcome::DONE;
-    }
-    bool made = false;
-    if (!write_new_file(fresh.text, 0, bytes, length, made)) {
-        return made ? WholeOutcome::FAILED : WholeOutcome::FOLDER;
+    const WholeOutcome written = write_beside(wide.text, fresh, 0, bytes, length, predict);
+    if (written != WholeOutcome::DONE || predict) {
+        return written;
     }
     // Without MOVEFILE_REPLACE_EXISTING: whatever came to have the name
     // meanwhile is kept.
