@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/host.hpp"
+#include "platform/host_kind.hpp"
 #include "platform/text_writer.hpp"
 
 namespace tarvold::platform {
@@ -38,7 +39,11 @@ fill_closed_standard_streams()
 bool
 command_line_whole()
 {
-    return host_command_line_whole();
+    if constexpr (ON_DOS) {
+        return host_command_line_whole();
+    } else {
+        return true;
+    }
 }
 
 bool

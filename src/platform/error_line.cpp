@@ -28,8 +28,7 @@ print_error_line(const char* format, ...)
 FolderFault
 folder_fault(const char* name)
 {
-    char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) ? host_folder_fault(native) : FolderFault::NONE;
+    return with_native_name(name, FolderFault::NONE, host_folder_fault);
 }
 
 }  // namespace tarvold::platform

@@ -11,44 +11,43 @@ namespace tarvold::platform {
 OpenOutcome
 open_existing_file(const char* name)
 {
-    char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) ? disk().open_existing(native) : OpenOutcome::FAILED;
+    return with_native_name(
+        name, OpenOutcome::FAILED, [](const char* native) { return disk().open_existing(native); });
 }
 
 bool
 probe_new_file(const char* name)
 {
-    char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) && disk().probe_new_file(native);
+    return with_native_name(
+        name, false, [](const char* native) { return disk().probe_new_file(native); });
 }
 
 bool
 create_directory(const char* name)
 {
-    char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) && disk().create_directory(native);
+    return with_native_name(
+        name, false, [](const char* native) { return disk().create_directory(native); });
 }
 
 bool
 name_exists(const char* name)
 {
-    char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) && disk().exists(native);
+    return with_native_name(name, false, [](const char* native) { return disk().exists(native); });
 }
 
 OpenOutcome
 predict_open_existing_file(const char* name)
 {
-    char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) ? disk().predict_open_existing(native)
-                                        : OpenOutcome::FAILED;
+    return with_native_name(name, OpenOutcome::FAILED, [](const char* native) {
+        return disk().predict_open_existing(native);
+    });
 }
 
 bool
 predict_create_new_file(const char* name)
 {
-    char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) && disk().predict_create_new(native);
+    return with_native_name(
+        name, false, [](const char* native) { return disk().predict_create_new(native); });
 }
 
 bool
@@ -62,10 +61,10 @@ void
 predict_output(const char* name, OutputOpening& opening)
 {
     opening = OutputOpening{};
-    char native[NAME_LIMIT + 1];
-    if (to_native_name(name, native)) {
+    with_native_name(name, false, [&opening](const char* native) {
         disk().predict_output(native, opening);
-    }
+        return true;
+    });
 }
 
 bool
@@ -77,26 +76,37 @@ predict_new_folder_takes_files()
 bool
 name_is_folder(const char* name)
 {
-    char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) && disk().is_folder(native);
+    return with_native_name(
+        name, false, [](const char* native) { return disk().is_folder(native); });
 }
+
+namespace {
+
+// Visits the entries of one kind in the folder `name`.
+void
+each_entry(const char* name,
+           EntryKind kind,
+           void (*visit)(const char* entry, void* context),
+           void* context)
+{
+    with_native_name(name, false, [=](const char* native) {
+        disk().each_entry(native, kind, visit, context);
+        return true;
+    });
+}
+
+}  // namespace
 
 void
 each_folder(const char* name, void (*visit)(const char* entry, void* context), void* context)
 {
-    char native[NAME_LIMIT + 1];
-    if (to_native_name(name, native)) {
-        disk().each_entry(native, EntryKind::FOLDER, visit, context);
-    }
+    each_entry(name, EntryKind::FOLDER, visit, context);
 }
 
 void
 each_file(const char* name, void (*visit)(const char* entry, void* context), void* context)
 {
-    char native[NAME_LIMIT + 1];
-    if (to_native_name(name, native)) {
-        disk().each_entry(native, EntryKind::FILE, visit, context);
-    }
+    each_entry(name, EntryKind::FILE, visit, context);
 }
 
 bool
@@ -108,8 +118,8 @@ program_path(char* path, std::size_t size)
 bool
 predict_name_fits(const char* name)
 {
-    char native[NAME_LIMIT + 1];
-    return to_native_name(name, native) && disk().name_fits(native);
+    return with_native_name(
+        name, false, [](const char* native) { return disk().name_fits(native); });
 }
 
 }  // namespace tarvold::platform

@@ -23,8 +23,15 @@ constexpr bool HOST_TAKES_BACKSLASH = false;
 // end of the file, -1 when the read failed.
 long host_read(HostFile file, void* bytes, std::size_t size);
 
-// Writes the `length` bytes of `bytes`, all of them. Gives false when any
-// could not be written.
+// Writes some of the `length` bytes of `bytes`, as many as the host takes
+// in one go (a pipe or a signal may stop a write short, and a host's call
+// takes at most so many). Gives how many, or 0 or less when the write
+// failed.
+long host_write_some(HostFile file, const void* bytes, std::size_t length);
+
+// Writes the `length` bytes of `bytes`, all of them, with host_write_some.
+// Gives false when any could not be written. (host_write.cpp: the same on
+// every host.)
 bool host_write(HostFile file, const void* bytes, std::size_t length);
 
 // Closes the file. Gives false when the close failed.
@@ -35,7 +42,8 @@ HostFile host_standard_output();
 
 // Whether the command line reached the program whole: on DOS a tail that
 // fills the 126 characters that DOS passes may have been cut, unless the
-// shell gave it whole in CMDLINE. Every other host passes it whole.
+// shell gave it whole in CMDLINE. (Only on DOS: every other host passes it
+// whole.)
 bool host_command_line_whole();
 
 // Makes standard output take bytes as they are, with no translation.
@@ -45,8 +53,9 @@ void host_prepare_console();
 // that the caller left closed, so that no file of the run takes its place.
 void host_fill_closed_standard_streams();
 
-// Whether standard output is a console that takes UTF-16 text (Windows):
-// its messages then go out through host_write_console_wide.
+// Whether standard output is a console that takes UTF-16 text: its
+// messages then go out through host_write_console_wide. (Only on Windows:
+// the consoles of the other hosts take bytes.)
 bool host_console_is_wide();
 
 // Whether standard output is a terminal (a console on Windows), where each
@@ -54,7 +63,7 @@ bool host_console_is_wide();
 bool host_console_is_terminal();
 
 // Writes the `length` bytes of UTF-8 text `bytes` to the console as UTF-16,
-// in one write. Gives false when the write failed.
+// in one write. Gives false when the write failed. (Only on Windows.)
 bool host_write_console_wide(const char* bytes, std::size_t length);
 
 // Opens a file for binary reading, a FIFO once its writer has opened it.

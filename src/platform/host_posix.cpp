@@ -214,19 +214,6 @@ host_console_is_terminal()
     return isatty(STDOUT_FILENO) != 0;
 }
 
-bool
-host_console_is_wide()
-{
-    // A POSIX terminal takes the bytes as they are.
-    return false;
-}
-
-bool
-host_write_console_wide(const char*, std::size_t)
-{
-    return false;
-}
-
 long
 host_read(HostFile file, void* bytes, std::size_t size)
 {
@@ -238,34 +225,21 @@ host_read(HostFile file, void* bytes, std::size_t size)
     }
 }
 
-bool
-host_write(HostFile file, const void* bytes, std::size_t length)
+long
+host_write_some(HostFile file, const void* bytes, std::size_t length)
 {
-    const char* at = static_cast<const char*>(bytes);
-    while (length > 0) {
-        const ssize_t put = write(file, at, length);
-        if (put < 0 && errno == EINTR) {
-            continue;
+    for (;;) {
+        const ssize_t put = write(file, bytes, length);
+        if (put >= 0 || errno != EINTR) {
+            return put;
         }
-        if (put <= 0) {
-            return false;
-        }
-        at += put;
-        length -= static_cast<std::size_t>(put);
     }
-    return true;
 }
 
 bool
 host_close(HostFile file)
 {
     return close(file) == 0;
-}
-
-bool
-host_command_line_whole()
-{
-    return true;
 }
 
 HostFile

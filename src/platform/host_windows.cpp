@@ -315,32 +315,18 @@ host_read(HostFile file, void* bytes, std::size_t size)
     return static_cast<long>(_read(file, bytes, part));
 }
 
-bool
-host_write(HostFile file, const void* bytes, std::size_t length)
+long
+host_write_some(HostFile file, const void* bytes, std::size_t length)
 {
-    const char* at = static_cast<const char*>(bytes);
-    while (length > 0) {
-        const unsigned int part = length > 1U << 30 ? 1U << 30 : static_cast<unsigned int>(length);
-        const int put = _write(file, at, part);
-        if (put <= 0) {
-            return false;
-        }
-        at += put;
-        length -= static_cast<std::size_t>(put);
-    }
-    return true;
+    // One call takes at most 2^30 bytes here, well within its int.
+    const unsigned int part = length > 1U << 30 ? 1U << 30 : static_cast<unsigned int>(length);
+    return _write(file, bytes, part);
 }
 
 bool
 host_close(HostFile file)
 {
     return _close(file) == 0;
-}
-
-bool
-host_command_line_whole()
-{
-    return true;
 }
 
 HostFile

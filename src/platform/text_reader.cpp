@@ -93,12 +93,9 @@ bool
 open_text_input(TextReader& reader, const char* name, Disk& door)
 {
     close_text_input(reader);
-    char native[NAME_LIMIT + 1];
-    if (!to_native_name(name, native)) {
-        return false;
-    }
     reader.door = &door;
-    reader.file = door.open_for_reading(native);
+    reader.file = with_native_name(
+        name, NO_FILE, [&door](const char* native) { return door.open_for_reading(native); });
     return reader.file != NO_FILE;
 }
 
@@ -107,23 +104,20 @@ open_regular_text_input(TextReader& reader, const char* name, bool& not_regular)
 {
     close_text_input(reader);
     not_regular = false;
-    char native[NAME_LIMIT + 1];
-    if (!to_native_name(name, native)) {
-        return false;
-    }
-    reader.door = &disk();
-    reader.file = reader.door->open_regular_for_reading(native, not_regular);
+    Disk& door = disk();
+    reader.door = &door;
+    reader.file = with_native_name(name, NO_FILE, [&](const char* native) {
+        return door.open_regular_for_reading(native, not_regular);
+    });
     return reader.file != NO_FILE;
 }
 
 bool
 identify_text_input(const TextReader& reader, const char* name, FileIdentity& identity)
 {
-    char native[NAME_LIMIT + 1];
-    if (reader.file == NO_FILE || !to_native_name(name, native)) {
-        return false;
-    }
-    return reader.door->identify(reader.file, native, identity);
+    return reader.file != NO_FILE && with_native_name(name, false, [&](const char* native) {
+               return reader.door->identify(reader.file, native, identity);
+           });
 }
 
 std::size_t

@@ -6,6 +6,7 @@
 #include "platform/byte_scan.hpp"
 #include "platform/file_identity.hpp"
 #include "platform/host_file.hpp"
+#include "platform/host_kind.hpp"
 
 namespace tarvold::platform {
 
@@ -16,11 +17,7 @@ constexpr unsigned char CTRL_Z = 26;
 
 // Size of one binary read from a text file; on DOS, whose program holds
 // its code, data and stack in 64 KB, a smaller block.
-#if defined(TARVOLD_DOS)
-constexpr std::size_t READ_BLOCK_SIZE = 4 * 1024;
-#else
-constexpr std::size_t READ_BLOCK_SIZE = 64 * 1024;
-#endif
+constexpr std::size_t READ_BLOCK_SIZE = (ON_DOS ? 4 : 64) * 1024;
 
 // A text file opened for reading under the DOS text-mode rules: binary reads
 // underneath, CR LF read as LF, a lone CR kept, Ctrl-Z the end of the text.

@@ -47,6 +47,19 @@ append(TextWriter& writer, const char* bytes, std::size_t length)
     }
 }
 
+// Hands the writer's gathered bytes on: to a Windows console as UTF-16,
+// so that every name shows as typed; elsewhere as they are.
+bool
+write_block(const TextWriter& writer)
+{
+    if constexpr (ON_WINDOWS) {
+        if (writer.wide_console) {
+            return host_write_console_wide(writer.block, writer.used);
+        }
+    }
+    return writer.door->write(writer.file, writer.block, writer.used);
+}
+
 }  // namespace
 
 void
@@ -69,10 +82,7 @@ hand_over_text(TextWriter& writer)
     if (writer.used == 0) {
         return;
     }
-    const bool written = writer.wide_console
-                             ? host_write_console_wide(writer.block, writer.used)
-                             : writer.door->write(writer.file, writer.block, writer.used);
-    if (!written) {
+    if (!write_block(writer)) {
         writer.write_failed = true;
     }
     writer.used = 0;
@@ -85,12 +95,10 @@ open_text_output_unemptied(TextWriter& writer, const char* name, OutputOpening& 
     writer.file = NO_FILE;
     writer.write_failed = false;
     writer.used = 0;
-    char native[NAME_LIMIT + 1];
-    if (!to_native_name(name, native)) {
-        return false;
-    }
-    writer.door = &disk();
-    writer.file = writer.door->open_output(native, opening);
+    Disk& door = disk();
+    writer.door = &door;
+    writer.file = with_native_name(
+        name, NO_FILE, [&](const char* native) { return door.open_output(native, opening); });
     return writer.file != NO_FILE;
 }
 
@@ -115,7 +123,9 @@ console()
         standard_output.door = &host_disk();
         // On a Windows console each message goes out as UTF-16, so that
         // every name shows as typed; to a file or a pipe, as bytes.
-        standard_output.wide_console = host_console_is_wide();
+        if constexpr (ON_WINDOWS) {
+            standard_output.wide_console = host_console_is_wide();
+        }
         standard_output.terminal = standard_output.wide_console || host_console_is_terminal();
     }
     return standard_output;

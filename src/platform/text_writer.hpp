@@ -9,6 +9,7 @@
 
 #include "platform/file_probe.hpp"
 #include "platform/host_file.hpp"
+#include "platform/host_kind.hpp"
 
 namespace tarvold::platform {
 
@@ -16,11 +17,7 @@ class Disk;
 
 // Bytes that a writer gathers before it hands them to the file system (on
 // DOS fewer, as for the reader's block).
-#if defined(TARVOLD_DOS)
-constexpr std::size_t WRITE_BLOCK_SIZE = 2 * 1024;
-#else
-constexpr std::size_t WRITE_BLOCK_SIZE = 64 * 1024;
-#endif
+constexpr std::size_t WRITE_BLOCK_SIZE = (ON_DOS ? 2 : 64) * 1024;
 
 // A file written in DOS text mode: each LF is stored as CR LF, every other
 // byte unchanged, and nothing is appended at close. The translated bytes are

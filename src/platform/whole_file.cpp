@@ -47,23 +47,19 @@ read_whole_file(const char* name, std::string& bytes, std::uint64_t limit)
 WholeOutcome
 replace_whole_file(const char* name, const std::string& bytes, bool predict)
 {
-    char native[NAME_LIMIT + 1];
-    if (!to_native_name(name, native)) {
-        return WholeOutcome::FAILED;
-    }
-    return predict ? disk().predict_replace_whole(native)
-                   : disk().replace_whole(native, bytes.data(), bytes.size());
+    return with_native_name(name, WholeOutcome::FAILED, [&](const char* native) {
+        return predict ? disk().predict_replace_whole(native)
+                       : disk().replace_whole(native, bytes.data(), bytes.size());
+    });
 }
 
 WholeOutcome
 create_whole_file(const char* name, const std::string& bytes, bool predict)
 {
-    char native[NAME_LIMIT + 1];
-    if (!to_native_name(name, native)) {
-        return WholeOutcome::FAILED;
-    }
-    return predict ? disk().predict_create_whole(native)
-                   : disk().create_whole(native, bytes.data(), bytes.size());
+    return with_native_name(name, WholeOutcome::FAILED, [&](const char* native) {
+        return predict ? disk().predict_create_whole(native)
+                       : disk().create_whole(native, bytes.data(), bytes.size());
+    });
 }
 
 }  // namespace tarvold::platform

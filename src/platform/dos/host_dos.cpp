@@ -116,18 +116,6 @@ host_console_is_terminal()
     return (information & IS_DEVICE) != 0 && (information & IS_CONSOLE_OUTPUT) != 0;
 }
 
-bool
-host_console_is_wide()
-{
-    return false;
-}
-
-bool
-host_write_console_wide(const char*, std::size_t)
-{
-    return false;
-}
-
 // DOS reads and writes at most 65535 bytes a call, fewer than a block.
 long
 host_read(HostFile file, void* bytes, std::size_t size)
@@ -141,25 +129,18 @@ host_read(HostFile file, void* bytes, std::size_t size)
     return out.carry ? -1 : static_cast<long>(out.ax);
 }
 
-// A write that takes fewer bytes than it was given found the disk full.
-bool
-host_write(HostFile file, const void* bytes, std::size_t length)
+// A write that takes fewer bytes than it was given found the disk full: it
+// failed.
+long
+host_write_some(HostFile file, const void* bytes, std::size_t length)
 {
-    const auto* at = static_cast<const char*>(bytes);
-    while (length != 0) {
-        Registers in;
-        in.ax = 0x4000;
-        in.bx = static_cast<std::uint16_t>(file);
-        in.cx = static_cast<std::uint16_t>(length < 0x8000U ? length : 0x8000U);
-        in.dx = offset_of(at);
-        const Registers out = call_dos(in);
-        if (out.carry || out.ax != in.cx) {
-            return false;
-        }
-        at += out.ax;
-        length -= out.ax;
-    }
-    return true;
+    Registers in;
+    in.ax = 0x4000;
+    in.bx = static_cast<std::uint16_t>(file);
+    in.cx = static_cast<std::uint16_t>(length < 0x8000U ? length : 0x8000U);
+    in.dx = offset_of(bytes);
+    const Registers out = call_dos(in);
+    return out.carry || out.ax != in.cx ? -1 : static_cast<long>(out.ax);
 }
 
 bool
