@@ -26,6 +26,7 @@
 #include "template/line_loop.hpp"
 #include "template/segment_switching.hpp"
 #include "template/segment_table.hpp"
+#include "text/quoted_text.hpp"
 #include "values/given_values.hpp"
 
 namespace tarvold {
@@ -108,7 +109,9 @@ refuse_set(const CommandLine& line)
     if (line.refusal == Refusal::NEEDS_ARGUMENT) {
         console_print(text::SET_NEEDS_VALUE);
     } else if (line.refusal == Refusal::BAD_ARGUMENT) {
-        console_print(text::SET_MALFORMED, line.refused);
+        char quoted[text::QUOTED_TEXT_LIMIT + 4];
+        text::quote_typed_text(line.refused, quoted, sizeof quoted);
+        console_print(text::SET_MALFORMED, quoted);
     } else {
         console_print(text::SET_TOO_MANY, static_cast<unsigned long long>(SET_LIMIT));
     }

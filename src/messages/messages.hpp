@@ -142,8 +142,9 @@ inline constexpr char MAKE_WRITTEN[] = "Template written: %s, from %llu file%s\n
 inline constexpr char VALUE_LINE_FAULT[] = "Error: %s:%llu: %s\n";
 inline constexpr char VALUE_BAD_NAME[] =
     "a value line is $VALUE, then a marker of two percent signs, a capital and capitals, digits "
-    "or underscores (%llu characters at most), then its default";
+    "or underscores (%llu to %llu characters), then its default";
 inline constexpr char VALUE_TWICE[] = "%s is named a second time (first on line %llu)";
+inline constexpr char VALUE_OWN_MARKER[] = "%s is a marker of the tool's own, which no value names";
 inline constexpr char VALUE_CLASH[] =
     "%.*s and the marker %s begin alike: a line could not tell one from the other";
 inline constexpr char VALUE_TOO_MANY[] = "more than %llu values";
@@ -151,6 +152,8 @@ inline constexpr char VALUE_TOO_LONG[] = "the value of %.*s comes to more than %
 inline constexpr char VALUE_NONE_TAKEN[] =
     "Error: %s takes no values; --set %.*s is for another template\n";
 inline constexpr char VALUE_UNKNOWN[] = "Error: %s takes no value %.*s; it takes %s\n";
+inline constexpr char VALUE_GIVEN_TOO_LONG[] =
+    "Error: %s: the value of %.*s comes to more than %llu characters\n";
 inline constexpr char VALUE_HOLDS_LINE_END[] =
     "Error: %s: the value of %s holds a line end; a value is one line\n";
 inline constexpr char VALUE_HOLDS_MARKER[] =

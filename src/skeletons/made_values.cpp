@@ -13,6 +13,7 @@
 #include "template/markers.hpp"
 #include "template/segment_table.hpp"
 #include "template/values.hpp"
+#include "text/quoted_text.hpp"
 #include "values/given_values.hpp"
 
 namespace tarvold {
@@ -52,7 +53,9 @@ add_value_forms(std::string& made)
         const char* argument = set_argument(s);
         const std::size_t length = std::strcspn(argument, "=");
         if (!is_value_name(argument, length)) {
-            console_print(text::MAKE_BAD_VALUE_NAME, argument);
+            char quoted[text::QUOTED_TEXT_LIMIT + 4];
+            text::quote_typed_text(argument, quoted, sizeof quoted);
+            console_print(text::MAKE_BAD_VALUE_NAME, quoted);
             return false;
         }
         // The text becomes a $VALUE line's default: no directive and no

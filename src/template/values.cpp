@@ -220,17 +220,20 @@ name_value(const char* line)
     }
     if (length < MARKER_LENGTH || length > VALUE_NAME_LIMIT ||
         !(is_blank(name[length]) || ends_line(name[length]))) {
-        line_fault(text::VALUE_BAD_NAME, static_cast<unsigned long long>(VALUE_NAME_LIMIT));
+        line_fault(text::VALUE_BAD_NAME,
+                   static_cast<unsigned long long>(MARKER_LENGTH),
+                   static_cast<unsigned long long>(VALUE_NAME_LIMIT));
         return;
     }
     const std::size_t clash = clashing_marker(name, length);
     if (clash != markers_in_use()) {
-        if (marker_length(clash) == length) {
+        if (marker_length(clash) == length && clash < MARKER_COUNT) {
+            line_fault(text::VALUE_OWN_MARKER, marker_text(clash));
+        } else if (marker_length(clash) == length) {
             line_fault(
                 text::VALUE_TWICE,
                 marker_text(clash),
-                static_cast<unsigned long long>(
-                    clash < MARKER_COUNT ? 0 : template_values.named_on[clash - MARKER_COUNT]));
+                static_cast<unsigned long long>(template_values.named_on[clash - MARKER_COUNT]));
         } else {
             line_fault(text::VALUE_CLASH, static_cast<int>(length), name, marker_text(clash));
         }
@@ -268,10 +271,15 @@ name_value(const char* line)
         GivenValue given;
         if (find_given_value(name + 2, length - 2, given)) {
             if (given.length > ARGUMENT_LIMIT) {
-                line_fault(text::VALUE_TOO_LONG,
-                           static_cast<int>(length),
-                           name,
-                           static_cast<unsigned long long>(ARGUMENT_LIMIT));
+                // Blamed on what gave it: the --set or the values file's line.
+                char where[ARGUMENT_LIMIT + 32];
+                describe_source(given.source, given.line, where, sizeof where);
+                console_print(text::VALUE_GIVEN_TOO_LONG,
+                              where,
+                              static_cast<int>(length),
+                              name,
+                              static_cast<unsigned long long>(ARGUMENT_LIMIT));
+                template_values.failed = true;
                 return;
             }
             std::memcpy(template_values.texts[index], given.text, given.length);

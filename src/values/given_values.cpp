@@ -12,6 +12,7 @@
 #include "platform/whole_file.hpp"
 #include "text/letters.hpp"
 #include "text/line_end.hpp"
+#include "text/quoted_text.hpp"
 
 namespace tarvold {
 namespace {
@@ -231,7 +232,9 @@ void
 describe_source(ValueSource source, std::uint64_t line, char* text, std::size_t size)
 {
     if (source == ValueSource::SET) {
-        std::snprintf(text, size, "%s %s", given_values.option, given_values.set[line]);
+        char quoted[text::QUOTED_TEXT_LIMIT + 4];
+        text::quote_typed_text(given_values.set[line], quoted, sizeof quoted);
+        std::snprintf(text, size, "%s %s", given_values.option, quoted);
     } else {
         std::snprintf(text,
                       size,
