@@ -162,6 +162,8 @@ inline constexpr char VALUE_NOT_VERSION[] =
     "Error: %s: %s is not four numbers of 0 to 65535 with dots between them, as 1.0.0.0\n";
 inline constexpr char VALUES_FILE_BAD_LINE[] =
     "Error: %s:%llu: the values file holds lines NAME=VALUE, blank lines and # comments\n";
+inline constexpr char VALUES_FILE_UTF16[] =
+    "Error: the values file %s is UTF-16 text; TARVOLD reads UTF-8 or ANSI text!\n";
 inline constexpr char VALUES_FILE_CANNOT_READ[] = "Error: couldn't read the values file %s!\n";
 inline constexpr char VALUES_FILE_NOT_REGULAR[] =
     "Error: the values file %s is not a regular file!\n";

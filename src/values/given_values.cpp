@@ -139,8 +139,16 @@ read_values_file()
         return false;
     }
     const std::string& text = given_values.text;
+    // A Windows editor saves UTF-8 with a byte order mark, which is no part
+    // of the first line; UTF-16 it cannot read, and says so.
+    if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) {
+        platform::console_print(text::VALUES_FILE_UTF16, name);
+        given_values.file_failed = true;
+        return false;
+    }
     std::uint64_t number = 1;
-    for (std::size_t start = 0; start < text.size(); ++number) {
+    for (std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; start < text.size();
+         ++number) {
         std::size_t end = text.find('\n', start);
         end = end == std::string::npos ? text.size() : end + 1;
         if (!take_file_line(start, end - start, number)) {
