@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/environment.hpp"
 #include "platform/native_name.hpp"
 
 namespace tarvold {
@@ -111,7 +112,7 @@ append_part(char (&path)[ARGUMENT_LIMIT + 1], const char* part)
 const char*
 absolute_folder(const char* variable)
 {
-    const char* value = std::getenv(variable);
+    const char* value = platform::environment_value(variable);
     const bool drive = value != nullptr && value[0] != '\0' && value[1] == ':';
     return value != nullptr && (platform::is_separator(value[0]) || drive) ? value : nullptr;
 }

@@ -46,6 +46,10 @@ HostFile host_standard_output();
 // whole.)
 bool host_command_line_whole();
 
+// The value of the environment variable `name` read wide, as UTF-8, or
+// nullptr (see environment_value). (Only on Windows.)
+const char* host_wide_environment(const char* name);
+
 // Makes standard output take bytes as they are, with no translation.
 void host_prepare_console();
 

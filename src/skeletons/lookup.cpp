@@ -12,6 +12,7 @@
 #include "names/path_parts.hpp"
 #include "names/user_folders.hpp"
 #include "platform/console.hpp"
+#include "platform/environment.hpp"
 #include "platform/file_probe.hpp"
 #include "platform/host_kind.hpp"
 #include "platform/native_name.hpp"
@@ -90,7 +91,7 @@ skeleton_folders(Folders& folders)
     }
     // The system's data folders, by XDG; Windows has none of them.
     if constexpr (!platform::ON_WINDOWS) {
-        const char* data_dirs = std::getenv("XDG_DATA_DIRS");
+        const char* data_dirs = platform::environment_value("XDG_DATA_DIRS");
         if (data_dirs == nullptr || data_dirs[0] == '\0') {
             data_dirs = "/usr/local/share:/usr/share";
         }

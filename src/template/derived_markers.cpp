@@ -10,6 +10,7 @@
 #include "names/letter_case.hpp"
 #include "names/path_parts.hpp"
 #include "platform/console.hpp"
+#include "platform/environment.hpp"
 #include "run_state/run_state.hpp"
 #include "template/line_output.hpp"
 #include "template/segment_table.hpp"
@@ -73,7 +74,7 @@ run_year()
 bool
 read_source_date(std::uint64_t& seconds)
 {
-    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    const char* epoch = platform::environment_value("SOURCE_DATE_EPOCH");
     if (epoch == nullptr || *epoch == '\0') {
         return false;
     }
@@ -93,7 +94,7 @@ read_source_date(std::uint64_t& seconds)
 bool
 check_source_date()
 {
-    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    const char* epoch = platform::environment_value("SOURCE_DATE_EPOCH");
     std::uint64_t seconds = 0;
     if (epoch == nullptr || *epoch == '\0' || read_source_date(seconds)) {
         return true;

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Cross-builds tarvold.exe, runs the end-to-end suite on it under Wine, its
 # console check on a pseudo-terminal (tests/wine/console_check.sh) and the
-# attributes that an update keeps (tests/wine/update_keeps_attributes.sh), then
+# attributes that an update keeps (tests/wine/update_keeps_attributes.sh),
+# names in any script without the UTF-8 code page
+# (tests/wine/names_without_code_page.sh), then
 # generates every skeleton, builds it for 64-bit and 32-bit Windows and runs
 # both builds under Wine (with its 32-bit part) in a virtual display
 # (tests/wine/skeleton_runs.sh). The suite uses a throwaway Wine prefix and
@@ -37,6 +39,8 @@ echo "Wine: $count run(s) of the suite tried again because Wine never started th
 [ "$suite" -eq 0 ] || exit "$suite"
 tests/wine/console_check.sh build/windows/tarvold.exe
 tests/wine/update_keeps_attributes.sh build/windows/tarvold.exe
+cmake --build --preset windows --target tarvold_without_code_page
+tests/wine/names_without_code_page.sh build/windows/tarvold_without_code_page.exe
 # The program of the build tree finds the source tree's skeletons, as the
 # Linux one does.
 tree=$(mktemp -d "${TMPDIR:-/tmp}/tarvold-tree-XXXXXX")
