@@ -121,6 +121,8 @@ inline constexpr char MAKE_SKIP_LOWER_CASE[] =
     "its extension is not in capitals, and a run names its files so (%s.%s)";
 inline constexpr char MAKE_SKIP_EXTENSION[] =
     "its extension is more than three letters or digits, which no directive names";
+inline constexpr char MAKE_SKIP_BACKUP[] =
+    "a backup or an editor's file, which is no file of the program";
 inline constexpr char MAKE_SKIP_OTHER_NAME[] =
     "it is not named %s and an extension: a template makes only the files of its base path";
 inline constexpr char MAKE_NO_FILES[] =

@@ -70,6 +70,32 @@ already_listed(const char* upper)
     return false;
 }
 
+// Whether the file `name` is a backup or an editor's file: its name ends
+// in ~ (myapp.C~), or its last extension is one that editors, patch and
+// merge tools leave beside a file (myapp.BAK, myapp.C.orig, myapp.REJ,
+// myapp.SWP), in any letter case.
+bool
+is_backup(const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    if (length > 0 && name[length - 1] == '~') {
+        return true;
+    }
+    const char* dot = std::strrchr(name, '.');
+    char upper[8];
+    if (dot == nullptr || std::strlen(dot + 1) >= sizeof upper) {
+        return false;
+    }
+    upper_case_copy(upper, dot + 1);
+    static const char* const BACKUP_EXTENSIONS[] = {"BAK", "ORIG", "REJ", "SWP", "SWO"};
+    for (const char* extension : BACKUP_EXTENSIONS) {
+        if (std::strcmp(upper, extension) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Notes that the file `name` is left out for `why`.
 void
 skip(const char* name, const char* why)
@@ -79,13 +105,18 @@ skip(const char* name, const char* why)
 
 // Notes each file of the folder named base_name.EXT; of the others whose
 // name begins with the base name as a name of its own (myapp.ini,
-// myapp_util.c; not myapplication.h), tells why each is left out.
+// myapp_util.c, a backup myapp.BAK; not myapplication.h), tells why each
+// is left out.
 void
 note_file(const char* name, void* /*context*/)
 {
     const std::size_t stem = std::strlen(program.base_name);
     if (std::strncmp(name, program.base_name, stem) != 0 || name[stem] == '\0' ||
         joins_name(name[stem])) {
+        return;
+    }
+    if (is_backup(name)) {
+        skip(name, text::MAKE_SKIP_BACKUP);
         return;
     }
     if (name[stem] != '.') {
