@@ -13,7 +13,9 @@ found=0
 # The tree as it stands (a source archive has no git), builds left out.
 while IFS= read -r -d '' script; do
     [ "$(head -c 2 "$script" | tr -d '\0')" = '#!' ] || continue
-    grep -q 'pipefail' "$script" || continue
+    # Only a script that turns the option on (set -o ..., set -euo ...);
+    # one that merely names it, as this one does, is left alone.
+    grep -qE '^[[:space:]]*set[[:space:]]+(-[A-Za-z]*o|-o)[[:space:]]+pipefail' "$script" || continue
     pipes=$(grep -nE '(^|[^|])\|[[:space:]]*(grep[[:space:]]+(-[A-Za-z]*q|--quiet)|head([[:space:]]|$))' "$script" |
         grep -vE '^[0-9]+:[[:space:]]*#') || true
     if [ -n "$pipes" ]; then
