@@ -149,6 +149,14 @@ inline constexpr char VALUE_TWICE[] = "%s is named a second time (first on line 
 inline constexpr char VALUE_OWN_MARKER[] = "%s is a marker of the tool's own, which no value names";
 inline constexpr char VALUE_CLASH[] =
     "%.*s and the marker %s begin alike: a line could not tell one from the other";
+inline constexpr char VALUE_FORM_CLASH[] =
+    "%s, the form of %.*s for %s, and the marker %s begin alike: a line could not tell one from "
+    "the other";
+inline constexpr char VALUE_CLASH_WITH_FORM[] =
+    "%.*s and %s, the form of %s for %s, begin alike: a line could not tell one from the other";
+inline constexpr char VALUE_FORM_TOO_LONG[] =
+    "the value of %s comes to more than %llu characters written for %s";
+inline constexpr char VALUE_GIVEN_FAULT[] = "Error: %s: %s\n";
 inline constexpr char VALUE_TOO_MANY[] = "more than %llu values";
 inline constexpr char VALUE_TOO_LONG[] = "the value of %.*s comes to more than %llu characters";
 inline constexpr char VALUE_NONE_TAKEN[] =
@@ -283,6 +291,9 @@ inline constexpr char CHECK_DERIVED_MARKER_CASE[] =
 inline constexpr char CHECK_VALUE_NOT_NAMED[] =
     "%.*s at column %llu is no marker and no value the template names (a line %s %.*s "
     "DEFAULT before the first directive): it is written as it stands";
+inline constexpr char CHECK_VALUE_IN_STRING[] =
+    "%.*s at column %llu writes its value as typed into %s, where a quote, a backslash, & or < "
+    "in it can break the file; %s writes it escaped";
 inline constexpr char CHECK_VALUE_NOT_USED[] = "the value %s is named, and no line uses it";
 inline constexpr char CHECK_VALUE_LINE_IGNORED[] =
     "%s names a value only before the first directive, in a template that asks for the derived "

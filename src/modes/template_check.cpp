@@ -306,12 +306,87 @@ check_runs_on(const char* at, std::size_t length, std::size_t start)
     }
 }
 
+// The kind of string that the open segment's file writes values into, by
+// its extension: C or C++ code, a resource script, XML; or none.
+const ValueForm*
+string_form_of_file(bool open)
+{
+    if (!open) {
+        return nullptr;
+    }
+    const char* extension = extension_of(output_names[current_segment]);
+    char trimmed[EXTENSION_WIDTH + 1];
+    std::size_t length = 0;
+    for (std::size_t i = 1; i < EXTENSION_WIDTH && extension[i] != ' ' && extension[i] != '\0';
+         ++i) {
+        trimmed[length++] = extension[i];
+    }
+    trimmed[length] = '\0';
+    struct Kind {
+        const char* extension;
+        text::StringForm form;
+    };
+    static const Kind kinds[] = {
+        {"C", text::StringForm::C_STRING},
+        {"H", text::StringForm::C_STRING},
+        {"CPP", text::StringForm::C_STRING},
+        {"CXX", text::StringForm::C_STRING},
+        {"CC", text::StringForm::C_STRING},
+        {"HPP", text::StringForm::C_STRING},
+        {"HXX", text::StringForm::C_STRING},
+        {"HH", text::StringForm::C_STRING},
+        {"INL", text::StringForm::C_STRING},
+        {"RC", text::StringForm::RC_STRING},
+        {"MFT", text::StringForm::XML},
+        {"XML", text::StringForm::XML},
+    };
+    for (const Kind& kind : kinds) {
+        if (std::strcmp(trimmed, kind.extension) == 0) {
+            for (const ValueForm& form : value_forms) {
+                if (form.form == kind.form) {
+                    return &form;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Whether the byte `at` of the line `text` stands inside a string of the
+// file's kind: between the quotes of a C string or a resource script's
+// string (a comment ends the search), anywhere in XML.
+bool
+inside_string(const char* text, const char* at, text::StringForm form)
+{
+    if (form == text::StringForm::XML) {
+        return true;
+    }
+    bool in_string = false;
+    char quote = '\0';
+    for (const char* c = text; c < at; ++c) {
+        if (in_string) {
+            if (form == text::StringForm::C_STRING && *c == '\\' && c + 1 < at) {
+                ++c;
+            } else if (*c == quote) {
+                in_string = false;
+            }
+        } else if (*c == '/' && (c[1] == '/' || c[1] == '*')) {
+            return false;
+        } else if (*c == '"' || (form == text::StringForm::C_STRING && *c == '\'')) {
+            in_string = true;
+            quote = *c;
+        }
+    }
+    return in_string && quote == '"';
+}
+
 // The derived markers: replaced only in a template that asks for them, and
 // in one that does, a word like a marker that is none, one in other
 // letters, or one that runs on into a word.
 void
-check_derived_markers(const char* text)
+check_derived_markers(const char* text, bool open)
 {
+    const ValueForm* string_form = string_form_of_file(open);
     if (asks_for_derived_names(text) && directive_count != 0) {
         warn(text::CHECK_MARKERS_LINE_LATE, MARKERS_LINE);
     }
@@ -328,7 +403,7 @@ check_derived_markers(const char* text)
         const std::size_t found = marker_at(at, std::strlen(at), count);
         const std::size_t derived = found != 0 && found != count ? marker_length(found) : 0;
         if (found >= MARKER_COUNT && found != count) {
-            check.values_used |= std::uint64_t{1} << (found - MARKER_COUNT);
+            check.values_used |= std::uint64_t{1} << value_of_marker(found);
         }
         if (!markers_asked && derived != 0) {
             warn(text::CHECK_DERIVED_NOT_ASKED,
@@ -340,6 +415,25 @@ check_derived_markers(const char* text)
         }
         if (derived != 0) {
             check_runs_on(at, derived, start);
+            const bool plain_value =
+                found >= MARKER_COUNT && found < MARKER_COUNT + template_values.count &&
+                template_values.sources[found - MARKER_COUNT] != ValueSource::DERIVED;
+            if (plain_value && string_form != nullptr &&
+                inside_string(text, at, string_form->form)) {
+                char form_name[FORM_NAME_LIMIT + 1];
+                std::snprintf(form_name,
+                              sizeof form_name,
+                              "%%%%%s%.*s",
+                              string_form->prefix,
+                              static_cast<int>(derived - 2),
+                              at + 2);
+                warn(text::CHECK_VALUE_IN_STRING,
+                     static_cast<int>(derived),
+                     at,
+                     column(start),
+                     string_form->meaning,
+                     form_name);
+            }
             continue;
         }
         // %%APP in any letters is the line rules' (check_text_line).
@@ -414,7 +508,7 @@ check_text_line(const char* text, const char* upper, bool open)
             check_runs_on(text + start, MARKER_LENGTH, start);
         }
     }
-    check_derived_markers(text);
+    check_derived_markers(text, open);
     if (!open && check.end_line != 0 && !check.noted && !is_blank(text)) {
         check.noted = true;
         note(text::CHECK_TEXT_AFTER_END, static_cast<unsigned long long>(check.end_line));

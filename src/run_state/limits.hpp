@@ -32,5 +32,11 @@ constexpr std::size_t OUTPUT_NAME_LIMIT = ARGUMENT_LIMIT + EXTENSION_WIDTH;
 constexpr std::size_t VALUE_LIMIT = platform::ON_DOS ? 6 : 32;
 constexpr std::size_t SET_LIMIT = platform::ON_DOS ? 1 : 64;
 constexpr std::size_t VALUE_NAME_LIMIT = 32;
+// Each value named has a form for each kind of string (markers.hpp): its
+// name behind a prefix of at most FORM_PREFIX_LIMIT characters.
+constexpr std::size_t VALUE_FORMS_EACH = 4;
+constexpr std::size_t FORM_PREFIX_LIMIT = 5;
+constexpr std::size_t VALUE_FORM_LIMIT = VALUE_LIMIT * VALUE_FORMS_EACH;
+constexpr std::size_t FORM_NAME_LIMIT = VALUE_NAME_LIMIT + FORM_PREFIX_LIMIT;
 
 }  // namespace tarvold

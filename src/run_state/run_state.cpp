@@ -65,6 +65,10 @@ reset_template_run()
         template_values.texts[i][0] = '\0';
     }
     template_values.count = 0;
+    for (std::size_t i = 0; i < template_values.form_count; ++i) {
+        template_values.form_names[i][0] = '\0';
+    }
+    template_values.form_count = 0;
     template_values.fixed = false;
     template_values.failed = false;
 }

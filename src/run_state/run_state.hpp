@@ -84,6 +84,14 @@ struct TemplateValues {
     std::uint64_t given_line[VALUE_LIMIT] = {};  // the values file's line of a FILE value
     std::size_t from[VALUE_LIMIT] = {};          // the value a DERIVED one is made from
     std::size_t count = 0;
+    // The forms of each value named on a $VALUE line (markers.hpp), markers
+    // of their own after the values: the name, the value and the form
+    // (value_forms' index); the text is made as it is written.
+    char form_names[VALUE_FORM_LIMIT][FORM_NAME_LIMIT + 1] = {};
+    std::size_t form_name_lengths[VALUE_FORM_LIMIT] = {};
+    unsigned char form_of_value[VALUE_FORM_LIMIT] = {};
+    unsigned char form_kind[VALUE_FORM_LIMIT] = {};
+    std::size_t form_count = 0;
     bool fixed = false;
     bool failed = false;  // a value line or a value given is wrong: the reading stops
 };

@@ -14,6 +14,7 @@
 #include "template/segment_table.hpp"
 #include "template/values.hpp"
 #include "text/quoted_text.hpp"
+#include "text/string_forms.hpp"
 #include "values/given_values.hpp"
 
 namespace tarvold {
@@ -90,8 +91,10 @@ add_value_forms(std::string& made)
     const std::size_t base_forms = form_count;
     static char replaced_text[ARGUMENT_LIMIT * 8 + 1];
     for (std::size_t i = 0; i < names.size(); ++i) {
-        replace_forms(
-            texts[i].substr(0, LINE_LIMIT - 16 - names[i].size()).c_str(), replaced_text, nullptr);
+        replace_forms(texts[i].substr(0, LINE_LIMIT - 16 - names[i].size()).c_str(),
+                      replaced_text,
+                      nullptr,
+                      FileStrings::NONE);
         made += VALUE_LINE;
         made += ' ';
         made += names[i];
@@ -99,10 +102,47 @@ add_value_forms(std::string& made)
         made += replaced_text;
         made += '\n';
     }
+    // Each value's forms: their markers, and the text of each form that
+    // differs from the text as typed, which is a form of its own.
+    static std::vector<std::string> form_markers;
+    static std::vector<const char*> marker_rows;
+    static std::vector<std::string> form_texts;
+    form_markers.assign(names.size() * VALUE_FORMS_EACH, std::string());
+    marker_rows.assign(names.size() * VALUE_FORMS_EACH, nullptr);
+    form_texts.assign(names.size() * VALUE_FORMS_EACH, std::string());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        for (std::size_t f = 0; f < VALUE_FORMS_EACH; ++f) {
+            const std::size_t slot = i * VALUE_FORMS_EACH + f;
+            form_markers[slot] = "%%" + std::string(value_forms[f].prefix) + names[i].substr(2);
+            marker_rows[slot] = form_markers[slot].c_str();
+            const std::size_t length =
+                text::write_in_form(value_forms[f].form, texts[i].data(), texts[i].size(), nullptr);
+            form_texts[slot].assign(length, '\0');
+            text::write_in_form(
+                value_forms[f].form, texts[i].data(), texts[i].size(), form_texts[slot].data());
+        }
+    }
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!texts[i].empty()) {
-            forms[form_count++] = {
-                Form::VALUE, texts[i].c_str(), texts[i].size(), names[i].c_str()};
+            forms[form_count++] = {Form::VALUE,
+                                   texts[i].c_str(),
+                                   texts[i].size(),
+                                   names[i].c_str(),
+                                   &marker_rows[i * VALUE_FORMS_EACH]};
+        }
+        for (std::size_t f = 0; f < VALUE_FORMS_EACH; ++f) {
+            const std::string& form_text = form_texts[i * VALUE_FORMS_EACH + f];
+            const bool own =
+                form_text != texts[i] &&
+                std::none_of(forms + base_forms, forms + form_count, [&](const FormText& t) {
+                    return form_text == std::string(t.text, t.length);
+                });
+            if (own) {
+                forms[form_count++] = {Form::VALUE,
+                                       form_text.c_str(),
+                                       form_text.size(),
+                                       marker_rows[i * VALUE_FORMS_EACH + f]};
+            }
         }
         if (names[i] == "%%VERSION" && version_numbers(texts[i].c_str(), numbers, sizeof numbers)) {
             forms[form_count++] = {Form::VALUE, numbers, std::strlen(numbers), "%%FILEVERSION"};

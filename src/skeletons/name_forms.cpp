@@ -110,18 +110,45 @@ is_code_file(const char* upper_extension)
     return false;
 }
 
+FileStrings
+strings_of_file(const char* upper_extension)
+{
+    if (is_code_file(upper_extension)) {
+        return FileStrings::C_CODE;
+    }
+    const struct {
+        const char* extension;
+        FileStrings strings;
+    } kinds[] = {
+        {"RC", FileStrings::RC},
+        {"MFT", FileStrings::XML},
+        {"XML", FileStrings::XML},
+        {"", FileStrings::MAKE},
+    };
+    for (const auto& kind : kinds) {
+        if (std::strcmp(upper_extension, kind.extension) == 0) {
+            return kind.strings;
+        }
+    }
+    return FileStrings::NONE;
+}
+
 // Builds `out` from `text` with each form of the base path that stands as
 // a name replaced by its marker; inside another word it stays (app in
 // application, happy, wrapper). `code` is the file's place in C or C++ code
 // (nullptr for a file of no code), moved over the line.
 void
-replace_forms(const char* text, char* out, CodeState* code)
+replace_forms(const char* text, char* out, CodeState* code, FileStrings strings)
 {
+    // Inside a resource script's string: its quotes counted over the line
+    // ("" within it closes and opens again).
+    bool in_rc_string = false;
     for (const char* at = text; *at != '\0';) {
         const FormText* form = form_at(text, at);
         if (form == nullptr) {
             const std::size_t took = code != nullptr ? step_code(*code, at) : 1;
             for (std::size_t i = 0; i < took && *at != '\0'; ++i) {
+                in_rc_string = *at == '"' ? !in_rc_string : in_rc_string;
                 *out++ = *at++;
             }
             continue;
@@ -132,6 +159,16 @@ replace_forms(const char* text, char* out, CodeState* code)
             break;
         case Form::VALUE:
             replacement = form->marker;
+            if (form->string_markers != nullptr) {
+                const bool c_string = strings == FileStrings::C_CODE && code != nullptr &&
+                                      code->place == CodeState::STRING;
+                const bool rc_string = strings == FileStrings::RC && in_rc_string;
+                replacement = c_string                       ? form->string_markers[0]
+                              : rc_string                    ? form->string_markers[1]
+                              : strings == FileStrings::XML  ? form->string_markers[2]
+                              : strings == FileStrings::MAKE ? form->string_markers[3]
+                                                             : replacement;
+            }
             break;
         case Form::BASE:
             // The base name names something in code only where it is an
@@ -153,7 +190,11 @@ replace_forms(const char* text, char* out, CodeState* code)
         out += replacement_length;
         // The form's own bytes still move the place in the code.
         for (const char* end = at + form->length; at < end;) {
-            at += code != nullptr ? step_code(*code, at) : 1;
+            const std::size_t took = code != nullptr ? step_code(*code, at) : 1;
+            for (std::size_t i = 0; i < took; ++i) {
+                in_rc_string = at[i] == '"' ? !in_rc_string : in_rc_string;
+            }
+            at += took;
         }
     }
     *out = '\0';

@@ -23,11 +23,23 @@ struct FormText {
     const char* text;
     std::size_t length;
     const char* marker = "";  // a value's
+    // A value's forms' markers (value_forms' order), where the file's
+    // strings take one of them for the text as typed; nullptr for none.
+    const char* const* string_markers = nullptr;
 };
+
+// The kind of string that a file writes a value into, as the template's
+// value forms name them: C or C++ code (in its strings), a resource
+// script (in its strings), XML, a make file; NONE for any other file.
+enum class FileStrings { NONE, C_CODE, RC, XML, MAKE };
+
+// The strings of the file of the extension `upper_extension` (in capitals;
+// "" for the make file).
+FileStrings strings_of_file(const char* upper_extension);
 
 // The forms, longest first, and how many there are: find_forms fills them,
 // and a value given adds its own.
-constexpr std::size_t FORM_LIMIT = 4 + VALUE_LIMIT + 1;
+constexpr std::size_t FORM_LIMIT = 4 + VALUE_LIMIT * (1 + VALUE_FORMS_EACH) + 1;
 extern FormText forms[FORM_LIMIT];
 extern std::size_t form_count;
 
@@ -48,8 +60,10 @@ bool is_code_file(const char* upper_extension);
 // Builds `out` from `text` with each form of the base path that stands as
 // a name replaced by its marker; inside another word it stays (app in
 // application, happy, wrapper). `code` is the file's place in C or C++ code
-// (nullptr for a file of no code), moved over the line. `out` holds seven
-// times the bytes of `text`, and its terminator.
-void replace_forms(const char* text, char* out, CodeState* code);
+// (nullptr for a file of no code), moved over the line; `strings` the kind
+// of the file's strings, where a value's text becomes the marker of its
+// form. `out` holds FORM_NAME_LIMIT times the bytes of `text`, and its
+// terminator.
+void replace_forms(const char* text, char* out, CodeState* code, FileStrings strings);
 
 }  // namespace tarvold

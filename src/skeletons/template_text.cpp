@@ -18,16 +18,20 @@ namespace {
 using platform::console_print;
 
 char line[SOURCE_LINE_LIMIT + 2];
-// A line with its forms replaced: a form of one byte becomes a marker of at
-// most seven.
-char replaced[SOURCE_LINE_LIMIT * 7 + 8];
+// A line with its forms replaced: a form of one byte (a value's text) may
+// become a marker of FORM_NAME_LIMIT characters.
+char replaced[SOURCE_LINE_LIMIT * FORM_NAME_LIMIT + 8];
 
 // Checks one line of a program's file (`length` bytes, its line feed not
 // among them) and appends it to the template with the base path's forms
 // replaced by their markers.
 bool
-add_source_line(
-    const char* name, std::uint64_t number, std::size_t length, CodeState* code, std::string& made)
+add_source_line(const char* name,
+                std::uint64_t number,
+                std::size_t length,
+                CodeState* code,
+                FileStrings strings,
+                std::string& made)
 {
     for (std::size_t i = 0; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(line[i]);
@@ -64,7 +68,7 @@ add_source_line(
             return refuse(name, number, text::MAKE_MARKER, markers[found].text);
         }
     }
-    replace_forms(line, replaced, code);
+    replace_forms(line, replaced, code, strings);
     made += replaced;
     return true;
 }
@@ -101,6 +105,7 @@ add_source_file(const SourceFile& file, std::string& made, bool& open_end, std::
     made += '\n';
     CodeState state;
     CodeState* code = is_code_file(file.upper) ? &state : nullptr;
+    const FileStrings strings = strings_of_file(file.upper);
     std::uint64_t number = 1;
     std::size_t length = 0;
     bool good = true;
@@ -121,14 +126,14 @@ add_source_file(const SourceFile& file, std::string& made, bool& open_end, std::
         std::memcpy(line + length, piece, text);
         length += text;
         if (ends) {
-            good = add_source_line(name, number++, length, code, made);
+            good = add_source_line(name, number++, length, code, strings, made);
             made += '\n';
             length = 0;
         }
     }
     open_end = good && length > 0;
     if (open_end) {
-        good = add_source_line(name, number, length, code, made);
+        good = add_source_line(name, number, length, code, strings, made);
     }
     if (good && reader.ctrl_z_met) {
         good = refuse(name, number, text::MAKE_CTRL_Z);

@@ -15,6 +15,7 @@
 #include "template/line_output.hpp"
 #include "template/segment_table.hpp"
 #include "text/letters.hpp"
+#include "text/string_forms.hpp"
 
 namespace tarvold {
 
@@ -146,15 +147,26 @@ substitute_markers(char* output, const char* source)
 {
     char* writing = output;
     const std::size_t replacement_length = std::strlen(replacement_text);
+    const std::size_t values_end = MARKER_COUNT + template_values.count;
     walk_markers(
         source,
         std::strlen(source),
-        MARKER_COUNT + template_values.count,
+        values_end + template_values.form_count,
         [&writing](const char* text, std::size_t length) {
             std::memcpy(writing, text, length);
             writing += length;
         },
-        [&writing, replacement_length](std::size_t index) {
+        [&writing, replacement_length, values_end](std::size_t index) {
+            if (index >= values_end) {
+                // A value's form: its text escaped as it is written.
+                const std::size_t form = index - values_end;
+                const std::size_t value = template_values.form_of_value[form];
+                writing += text::write_in_form(value_forms[template_values.form_kind[form]].form,
+                                               template_values.texts[value],
+                                               template_values.text_lengths[value],
+                                               writing);
+                return;
+            }
             const char* text = index == 0             ? replacement_text
                                : index < MARKER_COUNT ? derived_text_of(index - 1)
                                                       : template_values.texts[index - MARKER_COUNT];

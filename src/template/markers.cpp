@@ -10,4 +10,11 @@ const Marker markers[MARKER_COUNT] = {
     {"%%YEAR", 6, "the year"},
 };
 
+const ValueForm value_forms[VALUE_FORMS_EACH] = {
+    {"C_", 2, text::StringForm::C_STRING, "a C or C++ string"},
+    {"RC_", 3, text::StringForm::RC_STRING, "a resource script's string"},
+    {"XML_", 4, text::StringForm::XML, "XML"},
+    {"MAKE_", 5, text::StringForm::MAKE, "a make file"},
+};
+
 }  // namespace tarvold

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "run_state/run_state.hpp"
+#include "text/string_forms.hpp"
 
 // The markers that text lines carry, and the one rule by which every path
 // finds them: the line loop, the fast path's marker steps, the derived
@@ -30,18 +31,53 @@ constexpr const char* marker = "%%APP";
 constexpr std::size_t MARKER_LENGTH = 5;
 constexpr char MARKER_START = '%';
 
+// The forms of a value, each a marker of its own: the value's name behind
+// the form's prefix, %%RC_COMPANY for %%COMPANY as a resource script's
+// string holds it. A value's own marker gives its text as typed.
+struct ValueForm {
+    const char* prefix;  // "RC_"
+    std::size_t length;
+    text::StringForm form;
+    const char* meaning;  // where the form is written, for --check and the docs
+};
+extern const ValueForm value_forms[VALUE_FORMS_EACH];
+static_assert(VALUE_FORMS_EACH == text::STRING_FORM_COUNT, "a form of each value for each string");
+
 // The marker of index `index`: markers[index], or past them the values a
-// template names (values.hpp), which follow them in the order named.
+// template names (values.hpp), which follow them in the order named, and
+// past those the values' forms.
 inline const char*
 marker_text(std::size_t index)
 {
-    return index < MARKER_COUNT ? markers[index].text : template_values.names[index - MARKER_COUNT];
+    if (index < MARKER_COUNT) {
+        return markers[index].text;
+    }
+    index -= MARKER_COUNT;
+    return index < template_values.count
+               ? template_values.names[index]
+               : template_values.form_names[index - template_values.count];
 }
 inline std::size_t
 marker_length(std::size_t index)
 {
-    return index < MARKER_COUNT ? markers[index].length
-                                : template_values.name_lengths[index - MARKER_COUNT];
+    if (index < MARKER_COUNT) {
+        return markers[index].length;
+    }
+    index -= MARKER_COUNT;
+    return index < template_values.count
+               ? template_values.name_lengths[index]
+               : template_values.form_name_lengths[index - template_values.count];
+}
+
+// The value that the marker `index` (a value's or a form's) gives the text
+// of.
+inline std::size_t
+value_of_marker(std::size_t index)
+{
+    index -= MARKER_COUNT;
+    return index < template_values.count
+               ? index
+               : template_values.form_of_value[index - template_values.count];
 }
 
 // The index of the marker among the first `count` markers that the

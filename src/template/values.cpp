@@ -128,6 +128,94 @@ check_given_text(std::size_t index)
     return true;
 }
 
+// Whether each form of the value `index` fits where a marker's text must:
+// an escaped text may be several times the one typed. Tells the first that
+// does not, and sets template_values.failed.
+bool
+check_form_lengths(std::size_t index)
+{
+    for (const ValueForm& form : value_forms) {
+        const std::size_t length = text::write_in_form(
+            form.form, template_values.texts[index], template_values.text_lengths[index], nullptr);
+        if (length <= ARGUMENT_LIMIT) {
+            continue;
+        }
+        char why[160];
+        std::snprintf(why,
+                      sizeof why,
+                      text::VALUE_FORM_TOO_LONG,
+                      template_values.names[index],
+                      static_cast<unsigned long long>(ARGUMENT_LIMIT),
+                      form.meaning);
+        if (template_values.sources[index] == ValueSource::DEFAULT) {
+            run_effects->value_line_fault(why);
+        } else {
+            char where[ARGUMENT_LIMIT + 32];
+            describe_where(index, where, sizeof where);
+            console_print(text::VALUE_GIVEN_FAULT, where, why);
+            template_values.failed = true;
+        }
+        return false;
+    }
+    return true;
+}
+
+// The name of the form `form` of the value whose marker is the `length`
+// characters at `name`.
+void
+form_name_of(const char* name, std::size_t length, std::size_t form, char* form_name)
+{
+    std::snprintf(form_name,
+                  FORM_NAME_LIMIT + 1,
+                  "%%%%%s%.*s",
+                  value_forms[form].prefix,
+                  static_cast<int>(length - 2),
+                  name + 2);
+}
+
+// Whether a form of the value `name` (`length` characters) begins as a
+// marker in use begins; tells which.
+bool
+forms_clash(const char* name, std::size_t length)
+{
+    for (std::size_t f = 0; f < VALUE_FORMS_EACH; ++f) {
+        char form_name[FORM_NAME_LIMIT + 1];
+        form_name_of(name, length, f, form_name);
+        const std::size_t clash = clashing_marker(form_name, length + value_forms[f].length);
+        if (clash != markers_in_use()) {
+            line_fault(text::VALUE_FORM_CLASH,
+                       form_name,
+                       static_cast<int>(length),
+                       name,
+                       value_forms[f].meaning,
+                       marker_text(clash));
+            return true;
+        }
+    }
+    return false;
+}
+
+// The forms of the value `index`, just named, each a marker of its own;
+// gives false, telling why, where one is too long.
+bool
+add_forms(std::size_t index)
+{
+    TemplateValues& values = template_values;
+    const char* name = values.names[index];
+    const std::size_t length = values.name_lengths[index];
+    for (std::size_t f = 0; f < VALUE_FORMS_EACH; ++f) {
+        char form_name[FORM_NAME_LIMIT + 1];
+        form_name_of(name, length, f, form_name);
+        const std::size_t form_length = length + value_forms[f].length;
+        const std::size_t slot = values.form_count++;
+        std::memcpy(values.form_names[slot], form_name, form_length + 1);
+        values.form_name_lengths[slot] = form_length;
+        values.form_of_value[slot] = static_cast<unsigned char>(index);
+        values.form_kind[slot] = static_cast<unsigned char>(f);
+    }
+    return check_form_lengths(index);
+}
+
 // %%FILEVERSION, made from %%VERSION when the template names that.
 bool
 add_version_numbers()
@@ -227,7 +315,15 @@ name_value(const char* line)
     }
     const std::size_t clash = clashing_marker(name, length);
     if (clash != markers_in_use()) {
-        if (marker_length(clash) == length && clash < MARKER_COUNT) {
+        if (clash >= MARKER_COUNT + template_values.count) {
+            const std::size_t form = clash - MARKER_COUNT - template_values.count;
+            line_fault(text::VALUE_CLASH_WITH_FORM,
+                       static_cast<int>(length),
+                       name,
+                       marker_text(clash),
+                       template_values.names[template_values.form_of_value[form]],
+                       value_forms[template_values.form_kind[form]].meaning);
+        } else if (marker_length(clash) == length && clash < MARKER_COUNT) {
             line_fault(text::VALUE_OWN_MARKER, marker_text(clash));
         } else if (marker_length(clash) == length) {
             line_fault(
@@ -237,6 +333,9 @@ name_value(const char* line)
         } else {
             line_fault(text::VALUE_CLASH, static_cast<int>(length), name, marker_text(clash));
         }
+        return;
+    }
+    if (forms_clash(name, length)) {
         return;
     }
     // One place stays free for %%FILEVERSION.
@@ -267,6 +366,9 @@ name_value(const char* line)
         return;
     }
     const std::size_t index = add_value(name, length, output_line, text_length);
+    if (!add_forms(index)) {
+        return;
+    }
     if constexpr (USER_VALUES_BUILT) {
         GivenValue given;
         if (find_given_value(name + 2, length - 2, given)) {
@@ -287,6 +389,7 @@ name_value(const char* line)
             template_values.text_lengths[index] = given.length;
             template_values.sources[index] = given.source;
             template_values.given_line[index] = given.line;
+            check_form_lengths(index);
         }
     }
 }
@@ -344,7 +447,7 @@ fix_values()
 std::size_t
 markers_in_use()
 {
-    return markers_asked ? MARKER_COUNT + template_values.count : 1;
+    return markers_asked ? MARKER_COUNT + template_values.count + template_values.form_count : 1;
 }
 
 const char*

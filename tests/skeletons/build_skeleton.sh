@@ -20,7 +20,9 @@
 #   - compiles every C and C++ source with clang for both targets, when
 #     clang is installed;
 #   - reads back the version information of each target's program: the
-#     skeleton's defaults, and the values given with --set.
+#     skeleton's defaults, and the values given with --set (quotes,
+#     backslashes, &, <, %, a trigraph, non-ASCII) as typed, and its About
+#     box's, where it has one.
 # That no line of the template is cut into pieces, --check tells (the
 # skeleton/check tests).
 # Exit status 77 (skipped) without the MinGW-w64 cross tools.
@@ -134,7 +136,7 @@ holds_version() {
     shift 2
     resources=$("${cross}windres" -i "$built" -O rc)
     for text in "$@"; do
-        echo "$resources" | grep -qF "$text" || fail "the version information of $built lacks $text"
+        printf "%s\n" "$resources" | grep -qF -- "$text" || fail "the version information of $built lacks $text"
     done
 }
 year=$(date -u ${SOURCE_DATE_EPOCH:+-d "@$SOURCE_DATE_EPOCH"} +%Y)
@@ -145,18 +147,28 @@ if grep -q '^\$VALUE %%VERSION ' "$skeleton"; then
             'VALUE "CompanyName", "The myapp authors"' 'VALUE "FileVersion", "1.0.0.0"' \
             ' FILEVERSION 1, 0, 0, 0'
     done
+    # Texts that break a resource script, a C string or XML when written
+    # as typed: quotes, backslashes, &, <, %, a trigraph, non-ASCII. windres
+    # gives them back in its own escapes: "" for a quote, \\ for a
+    # backslash, UTF-16 units in octal or hex.
     mkdir values
-    (cd values && "$tarvold" --set AUTHOR="Ada Lovelace" --set COMPANY=Analytical \
-        --set DESCRIPTION="A program of one's own" --set VERSION=3.2.1.65535 myapp "$skeleton" > console) ||
+    (cd values && "$tarvold" --set 'AUTHOR=C:\Users\ß' --set 'COMPANY=Joe "J" & <Sons>' \
+        --set "DESCRIPTION=A program of one's own, 100% ??! é漢" --set VERSION=3.2.1.65535 \
+        myapp "$skeleton" > console) ||
         { cat values/console; fail "the tool failed with values"; }
     for cross in x86_64-w64-mingw32- i686-w64-mingw32-; do
         (cd values && build -f myapp CROSS="$cross")
         holds_version "$cross" "$(versioned "values/build/${cross%%-*}-release")" \
-            'VALUE "CompanyName", "Analytical"' "VALUE \"FileDescription\", \"A program of one's own\"" \
+            'VALUE "CompanyName", "Joe ""J"" & <Sons>"' \
+            "VALUE \"FileDescription\", L\"A program of one's own, 100% ??! \\351\\x6f22\"" \
             'VALUE "FileVersion", "3.2.1.65535"' 'VALUE "ProductVersion", "3.2.1.65535"' \
             ' FILEVERSION 3, 2, 1, 65535' ' PRODUCTVERSION 3, 2, 1, 65535' \
-            "VALUE \"LegalCopyright\", \"Copyright (C) $year Ada Lovelace\""
-        echo "values/build/${cross%%-*}-release: the values given are in its version information"
+            "VALUE \"LegalCopyright\", L\"Copyright (C) $year C:\\\\Users\\\\\\337\""
+        if grep -q 'LTEXT "%%RC_COMPANY"' "$skeleton"; then
+            holds_version "$cross" "$(versioned "values/build/${cross%%-*}-release")" \
+                'LTEXT "Joe ""J"" & <Sons>"' "LTEXT L\"Copyright (C) $year C:\\\\Users\\\\\\337\""
+        fi
+        echo "values/build/${cross%%-*}-release: the values given are in its version information as typed"
     done
 fi
 

@@ -128,6 +128,18 @@ rm -rf "$scratch/longest" && mkdir "$scratch/longest"
 { head -c 16384 /dev/zero | tr '\0' x; printf '\r\n'; } > "$scratch/longest/app.C"
 round_trip "$scratch/longest" app
 refused "$(head -c 16385 /dev/zero | tr '\0' x)\\n" "Error: app.C:1: a line longer than 16384 bytes"
+# The longest line of the shortest value, each byte of it a marker of 32
+# characters: the line made is 16 times as long, and some marker in it
+# straddles the edge of a piece, which the made template is refused for.
+rm -rf "$scratch/markers" && mkdir "$scratch/markers"
+for _ in $(seq 8192); do printf 'a '; done > "$scratch/markers/app.C"
+printf '\n' >> "$scratch/markers/app.C"
+status=0
+(cd "$scratch/markers" && "$tarvold" --make-skeleton --set ABCDEFGHIJKLMNOPQRSTUVWXYZABCD=a app ../made.DAT > ../console) ||
+    status=$?
+[ "$status" -eq 1 ] && grep -q 'app.C:1: the template made does not give this line back' "$scratch/console" ||
+    fail "a line of 8192 one-byte values: status $status, $(cat "$scratch/console")"
+[ ! -e "$scratch/made.DAT" ] || fail "a line of 8192 one-byte values: a template was left"
 echo "each thing a template cannot carry is refused, naming the file and the line"
 
 # A FIFO or a device where a file of the program is, is named and never

@@ -4,8 +4,9 @@
 # virtual X display with a prefix of its own, booted there:
 #   gui      the window comes up titled with the base name (also for café),
 #            F1 opens the About box, Ctrl+Q ends it with status 0; made with
-#            --set AUTHOR, COMPANY and VERSION, its version information (read
-#            back from each .EXE) and its About box show them
+#            --set AUTHOR, COMPANY (quotes, backslashes, &, <, non-ASCII) and
+#            VERSION, its version information (read back from each .EXE) and
+#            its About box show them as typed
 #   cpp      the same, for the C++ skeleton
 #   dialog   the dialog comes up; Escape ends it with status 1, Enter with 0;
 #            started minimised (start /min), it is minimised
@@ -61,18 +62,19 @@ generate console myapp
 # The gui program with the user's values, and its version information as
 # each .EXE holds it.
 mkdir gui-values && (cd gui-values &&
-    "$tarvold" --set AUTHOR="Ada Lovelace" --set COMPANY=Analytical --set VERSION=2.1.0.7 \
+    "$tarvold" --set 'AUTHOR=C:\Users\ß' --set 'COMPANY=Joe "J" & <Sons>' --set VERSION=2.1.0.7 \
         myapp "$samples/gui/TARVOLD.DAT" > console &&
     make -f myapp > build.log 2>&1 && make -f myapp CROSS=i686-w64-mingw32- >> build.log 2>&1) ||
     { cat gui-values/console gui-values/build.log; echo "FAIL: gui with values did not build"; exit 1; }
 year=$(date -u ${SOURCE_DATE_EPOCH:+-d "@$SOURCE_DATE_EPOCH"} +%Y)
 for machine in x86_64 i686; do
     resources=$("$machine-w64-mingw32-windres" -i "gui-values/build/$machine-release/myapp.EXE" -O rc)
-    for text in ' FILEVERSION 2, 1, 0, 7' ' PRODUCTVERSION 2, 1, 0, 7' 'VALUE "CompanyName", "Analytical"' \
+    for text in ' FILEVERSION 2, 1, 0, 7' ' PRODUCTVERSION 2, 1, 0, 7' \
+                'VALUE "CompanyName", "Joe ""J"" & <Sons>"' \
                 'VALUE "FileVersion", "2.1.0.7"' 'VALUE "ProductVersion", "2.1.0.7"' \
-                "VALUE \"LegalCopyright\", \"Copyright (C) $year Ada Lovelace\"" \
+                "VALUE \"LegalCopyright\", L\"Copyright (C) $year C:\\\\Users\\\\\\337\"" \
                 'name=""myapp"" version=""2.1.0.7""'; do
-        echo "$resources" | grep -qF "$text" ||
+        printf '%s\n' "$resources" | grep -qF -- "$text" ||
             { echo "FAIL: the $machine gui made with values lacks $text"; exit 1; }
     done
     echo "the $machine gui made with values holds them in its version information and manifest"
@@ -189,7 +191,7 @@ for machine in x86_64 i686; do
     # The About box of the gui made with values shows them.
     start gui-values/$build/myapp.EXE myapp
     send_until F1 'about=$(xdotool search --onlyvisible --name "^About\$" | head -n 1) && [ -n "$about" ]'
-    for text in "Version 2.1.0.7" "Ada Lovelace" "Analytical"; do
+    for text in "Version 2.1.0.7" 'C:\Users\ß' 'Joe "J" & <Sons>'; do
         wine window_probe.exe About holds "$text" || fail "the About box of the gui made with values lacks $text"
     done
     echo "the About box of the gui made with values shows them"
