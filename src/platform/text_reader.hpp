@@ -17,7 +17,7 @@ constexpr unsigned char CTRL_Z = 26;
 
 // Size of one binary read from a text file; on DOS, whose program holds
 // its code, data and stack in 64 KB, a smaller block.
-constexpr std::size_t READ_BLOCK_SIZE = (ON_DOS ? 4 : 64) * 1024;
+constexpr std::size_t READ_BLOCK_SIZE = (ON_DOS ? 2 : 64) * 1024;
 
 // A text file opened for reading under the DOS text-mode rules: binary reads
 // underneath, CR LF read as LF, a lone CR kept, Ctrl-Z the end of the text.
