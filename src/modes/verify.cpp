@@ -48,8 +48,9 @@ ProofState proof;
 // The compared segment's file is open.
 bool comparing = false;
 
-// The form of `proof` that `text` (`length` bytes) holds as a name, or
-// nullptr.
+// The form of `proof` that `text` (`length` bytes) holds as a name, or as
+// a part of a longer word (myappWindow, MYAPP2), or nullptr. Within a word
+// of one kind (application, HAPPY) it is no name.
 const char*
 form_held(const char* text, std::size_t length)
 {
@@ -57,8 +58,9 @@ form_held(const char* text, std::size_t length)
         const char* form = proof.forms[f];
         const std::size_t form_length = std::strlen(form);
         for (std::size_t at = 0; form_length != 0 && at + form_length <= length; ++at) {
-            if ((at > 0 && joins_name(text[at - 1])) ||
-                (at + form_length < length && joins_name(text[at + form_length]))) {
+            const std::size_t end = at + form_length;
+            if ((at > 0 && joins_name(text[at - 1]) && !parts_meet(text[at - 1], text[at])) ||
+                (end < length && joins_name(text[end]) && !parts_meet(text[end - 1], text[end]))) {
                 continue;
             }
             if (same_letters(text + at, form_length, form)) {

@@ -38,4 +38,24 @@ joins_name(char c)
     return text::is_letter(c) || text::is_digit(c) || static_cast<unsigned char>(c) >= 0x80;
 }
 
+namespace {
+
+// The kind of a byte that joins a name, for parts_meet.
+int
+part_kind(char c)
+{
+    return text::is_lower_letter(c) ? 0 : text::is_upper_letter(c) ? 1 : text::is_digit(c) ? 2 : 3;
+}
+
+}  // namespace
+
+bool
+parts_meet(char before, char after)
+{
+    const int first = part_kind(before);
+    const int second = part_kind(after);
+    // A capital then small letters is one part (Window), not two.
+    return first != second && !(first == 1 && second == 0);
+}
+
 }  // namespace tarvold

@@ -29,4 +29,10 @@ bool same_letters(const char* a, const char* b);
 // myapp_paint is the name myapp followed by _paint.
 bool joins_name(char c);
 
+// Whether a word part ends between the joined bytes `before` and `after`:
+// a small letter and a capital (myappWindow), a letter and a digit
+// (MYAPP2), or a byte of another script and an ASCII one. Within one
+// kind (application, HAPPY) the word is one part.
+bool parts_meet(char before, char after);
+
 }  // namespace tarvold

@@ -39,5 +39,28 @@ TEST(LetterCase, NamesJoinAtLettersDigitsAndOtherScripts)
     }
 }
 
+// A word's parts meet where the kind of letter changes, but a capital
+// before small letters begins one part (Window).
+TEST(LetterCase, WordPartsMeetWhereTheKindOfLetterChanges)
+{
+    const struct {
+        char before;
+        char after;
+        bool meet;
+    } cases[] = {
+        {'p', 'W', true},
+        {'P', '2', true},
+        {'2', 'a', true},
+        {'p', '\xC3', true},
+        {'p', 'l', false},
+        {'P', 'P', false},
+        {'W', 'i', false},
+        {'\xC3', '\xA9', false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parts_meet(c.before, c.after), c.meet) << c.before << c.after;
+    }
+}
+
 }  // namespace
 }  // namespace tarvold

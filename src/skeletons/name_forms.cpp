@@ -1,12 +1,14 @@
 #include "skeletons/name_forms.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "names/letter_case.hpp"
 #include "run_state/run_state.hpp"
 #include "template/derived_markers.hpp"
 #include "template/markers.hpp"
+#include "text/letters.hpp"
 
 namespace tarvold {
 
@@ -55,16 +57,39 @@ step_code(CodeState& state, const char* at)
     return 1;
 }
 
+// Whether the `length` bytes before `at` of `text` are `affix`, with no
+// letter or digit before it.
+bool
+behind_affix(const char* text, const char* at, const char* affix, std::size_t length)
+{
+    return static_cast<std::size_t>(at - text) >= length &&
+           std::strncmp(at - length, affix, length) == 0 &&
+           (at - length == text || !joins_name(at[-static_cast<std::ptrdiff_t>(length) - 1]));
+}
+
+// Whether the letters joined to the name before `at` of `text` are those
+// that name it in a build: a compiler's or a linker's option of one
+// letter (-DMYAPP_BUILDING_DLL, -lmyapp, /Imyapp), or a library's "lib"
+// before the name and a dot (libmyapp.dll.a, libmyapp.a).
+bool
+joined_by_build(const char* text, const char* at, const FormText& form)
+{
+    if (static_cast<std::size_t>(at - text) >= 2 && (at[-2] == '-' || at[-2] == '/') &&
+        text::is_letter(at[-1]) && (at - 2 == text || !joins_name(at[-3]))) {
+        return true;
+    }
+    return form.form != Form::VALUE && behind_affix(text, at, "lib", 3) && at[form.length] == '.';
+}
+
 // The form that stands as a name at `at` of `text`, or nullptr.
 const FormText*
 form_at(const char* text, const char* at)
 {
-    if (at > text && joins_name(at[-1])) {
-        return nullptr;
-    }
+    const bool joined = at > text && joins_name(at[-1]);
     for (std::size_t i = 0; i < form_count; ++i) {
         if (std::strncmp(at, forms[i].text, forms[i].length) == 0 &&
-            !joins_name(at[forms[i].length])) {
+            !joins_name(at[forms[i].length]) &&
+            (!joined || (forms[i].form != Form::VALUE && joined_by_build(text, at, forms[i])))) {
             return &forms[i];
         }
     }

@@ -7,6 +7,8 @@
 # it stands as a name, the words that merely hold it keep it, and the made
 # skeleton builds as the shipped ones do (build_skeleton.sh: both targets,
 # every kind of base path), where the MinGW-w64 cross tools are installed.
+# So does the dll skeleton made from a program mylib, started as other,
+# with no mylib left where a build joins it to other letters.
 #
 #   made_skeleton_builds.sh TARVOLD SOURCE_DIR
 set -euo pipefail
@@ -54,9 +56,28 @@ for base in work/other my-tool café; do
 done
 echo "the made skeleton starts work/other, my-tool and café with no myapp left"
 
+# The dll skeleton started as mylib and made back into a skeleton: the name
+# joined to the letters of a build (-DMYLIB_BUILDING_DLL, libmylib.dll.a,
+# -lmylib) becomes its marker too, so that other keeps no mylib.
+mkdir "$scratch/library" "$scratch/dll"
+(cd "$scratch/library" && "$tarvold" mylib dll > /dev/null &&
+    "$tarvold" --make-skeleton mylib "$scratch/dll/TARVOLD.DAT" > "$scratch/console") ||
+    fail "--make-skeleton of the dll: $(cat "$scratch/console")"
+if grep -q "warning:" "$scratch/console"; then
+    fail "the proof of the dll found what another program would keep: $(cat "$scratch/console")"
+fi
+rm -rf "$scratch/next" && mkdir "$scratch/next"
+(cd "$scratch/next" && "$tarvold" other "$scratch/dll/TARVOLD.DAT" > /dev/null) ||
+    fail "the made dll skeleton did not run"
+if grep -rni 'mylib' "$scratch/next"; then
+    fail "other still names mylib"
+fi
+echo "the dll made into a skeleton starts other with no mylib left"
+
 if ! command -v x86_64-w64-mingw32-gcc > /dev/null; then
     echo "SKIP: no MinGW-w64 cross tools to build with"
     exit 77
 fi
 "$(dirname "$0")/build_skeleton.sh" "$tarvold" "$scratch/mine"
-echo "PASS: a skeleton made from a program builds as the shipped ones"
+"$(dirname "$0")/build_skeleton.sh" "$tarvold" "$scratch/dll"
+echo "PASS: a skeleton made from a program, a window program or a dll, builds as the shipped ones"

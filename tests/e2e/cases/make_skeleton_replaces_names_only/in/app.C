@@ -4,3 +4,5 @@
 class App {};
 int app_main(void) { return APP_LIMIT; }
 const char* name = "app";
+static void openAppWindow(void);
+int APP2 = 2; /* mapping, HAPPY */
