@@ -265,11 +265,15 @@ inline constexpr char CHECK_EXTENSION_AT_PUNCTUATION[] =
     "the extension ends at the %s at column %llu: the segment writes %s";
 inline constexpr char CHECK_TEXT_BEFORE_DIRECTIVE[] =
     "text before the directive text %s: the whole line counts as the directive and is not "
-    "written";
+    "written%s";
 inline constexpr char CHECK_LETTERS_AFTER_DIRECTIVE[] =
     "letters or digits right after %s: the line counts as %s all the same";
 inline constexpr char CHECK_CHARACTERS_AFTER_DIRECTIVE[] =
     "%.*s right after %s: the line counts as %s all the same";
+inline constexpr char CHECK_KEEP_AS_TEXT[] = "; begin it with $TEXT to write it as text";
+inline constexpr char CHECK_TEXT_LINE_IGNORED[] =
+    "%s keeps a line as text only in a template that asks for the derived names (a line %s): "
+    "the line is written with its %s";
 inline constexpr char CHECK_TWO_DIRECTIVES[] =
     "two directive texts on one line, %s and %s: only %s counts";
 inline constexpr char CHECK_TEXT_AFTER_DIRECTIVE[] =

@@ -223,9 +223,12 @@ check_directive(const char* line, const char* upper, int row)
     const SegmentEntry& entry = segment_table[row];
     const char* at = std::strstr(upper, entry.directive);
     bool told = false;
+    // A line that may be meant as text: in a template that asks for the
+    // derived names, $TEXT before it keeps it so.
+    const char* const keep = markers_asked ? text::CHECK_KEEP_AS_TEXT : "";
     for (const char* c = upper + text_start(line); c < at; ++c) {
         if (*c != ' ' && *c != '\t') {
-            warn(text::CHECK_TEXT_BEFORE_DIRECTIVE, entry.directive);
+            warn(text::CHECK_TEXT_BEFORE_DIRECTIVE, entry.directive, keep);
             told = true;
             break;
         }
@@ -488,7 +491,13 @@ void
 check_text_line(const char* text, const char* upper, bool open)
 {
     const char* const written = open ? ", written into the open segment" : "";
-    for (const char* at = std::strstr(upper, BEGIN_WORD); at != nullptr;
+    if (!markers_asked && !line_goes_on && begins_text_line(text)) {
+        warn(text::CHECK_TEXT_LINE_IGNORED, TEXT_LINE, MARKERS_LINE, TEXT_LINE);
+    }
+    // A $TEXT line is text by its author's word: what would make another
+    // line a directive is no trap in it.
+    for (const char* at = piece_of_text_line ? nullptr : std::strstr(upper, BEGIN_WORD);
+         at != nullptr;
          at = std::strstr(at + 1, BEGIN_WORD)) {
         const char* after = at + BEGIN_WORD_LENGTH;
         if (after[0] == '\t' || (after[0] == ' ' && (after[1] == ' ' || after[1] == '\t'))) {

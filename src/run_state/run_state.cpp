@@ -12,6 +12,8 @@ char replacement_text[ARGUMENT_LIMIT + 1] = "";
 char line_buffer[LINE_LIMIT + 1] = "";
 std::size_t line_length = 0;
 bool markers_asked = false;
+bool line_goes_on = false;
+bool piece_of_text_line = false;
 bool template_utf16 = false;
 char upper_line[LINE_LIMIT + 1] = "";
 char output_line[OUTPUT_LINE_SIZE] = "";
@@ -45,6 +47,8 @@ reset_template_run()
     line_buffer[0] = '\0';
     line_length = 0;
     markers_asked = false;
+    line_goes_on = false;
+    piece_of_text_line = false;
     template_utf16 = false;
     upper_line[0] = '\0';
     output_line[0] = '\0';

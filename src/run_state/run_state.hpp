@@ -37,6 +37,8 @@ extern char replacement_text[ARGUMENT_LIMIT + 1];  // copy of base_path put in p
 extern char line_buffer[LINE_LIMIT + 1];           // line, or piece of a line, read last; read_template_line
 extern std::size_t line_length;                    // characters read into line_buffer, NULs included; read_template_line
 extern bool markers_asked;                         // the template asks for the derived names; process_line
+extern bool line_goes_on;                          // the piece processed last had no line end; process_line
+extern bool piece_of_text_line;                    // the piece processed last, or now, is of a $TEXT line; process_line
 extern bool template_utf16;                        // the template begins with a UTF-16 byte order mark; read_template_line
 extern char upper_line[LINE_LIMIT + 1];            // line_buffer upper-cased for directive recognition; process_line
 extern char output_line[OUTPUT_LINE_SIZE];         // line_buffer with its markers replaced; process_line

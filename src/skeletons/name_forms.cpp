@@ -85,6 +85,11 @@ joined_by_build(const char* text, const char* at, const FormText& form)
 const FormText*
 form_at(const char* text, const char* at)
 {
+    // Behind two percent signs stands a marker's name (%%APP kept as text),
+    // not the program's.
+    if (at - text >= 2 && at[-1] == MARKER_START && at[-2] == MARKER_START) {
+        return nullptr;
+    }
     const bool joined = at > text && joins_name(at[-1]);
     for (std::size_t i = 0; i < form_count; ++i) {
         if (std::strncmp(at, forms[i].text, forms[i].length) == 0 &&

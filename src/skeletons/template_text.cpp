@@ -9,8 +9,11 @@
 #include "platform/console.hpp"
 #include "platform/text_reader.hpp"
 #include "skeletons/name_forms.hpp"
+#include "template/derived_markers.hpp"
 #include "template/markers.hpp"
 #include "template/segment_table.hpp"
+#include "template/values.hpp"
+#include "text/letters.hpp"
 
 namespace tarvold {
 namespace {
@@ -21,6 +24,33 @@ char line[SOURCE_LINE_LIMIT + 2];
 // A line with its forms replaced: a form of one byte (a value's text) may
 // become a marker of FORM_NAME_LIMIT characters.
 char replaced[SOURCE_LINE_LIMIT * FORM_NAME_LIMIT + 8];
+
+// The line with each pair of percent signs doubled, for a text line.
+char escaped[SOURCE_LINE_LIMIT * 2 + 2];
+
+// Whether the program's line `text` must be a text line of the template:
+// it holds a directive text in any letter case, what may be a marker's
+// text, or begins as a text line, a $MARKERS or a $VALUE line itself.
+bool
+needs_text_line(const char* text)
+{
+    static char upper[SOURCE_LINE_LIMIT + 2];
+    upper_case_copy(upper, text);
+    for (const SegmentEntry& row : segment_table) {
+        if (std::strstr(upper, row.directive) != nullptr) {
+            return true;
+        }
+    }
+    // Every marker, a value's and its forms' too, is two percent signs
+    // and a capital.
+    for (const char* at = std::strchr(text, MARKER_START); at != nullptr;
+         at = std::strchr(at + 1, MARKER_START)) {
+        if (at[1] == MARKER_START && text::is_upper_letter(at[2])) {
+            return true;
+        }
+    }
+    return begins_text_line(text) || asks_for_derived_names(text) || names_a_value(text);
+}
 
 // Checks one line of a program's file (`length` bytes, its line feed not
 // among them) and appends it to the template with the base path's forms
@@ -51,24 +81,27 @@ add_source_line(const char* name,
         }
     }
     line[length] = '\0';
-    static char upper[SOURCE_LINE_LIMIT + 2];
-    upper_case_copy(upper, line);
-    for (const SegmentEntry& row : segment_table) {
-        if (std::strstr(upper, row.directive) != nullptr) {
-            return refuse(name, number, text::MAKE_DIRECTIVE, row.directive);
+    if (!needs_text_line(line)) {
+        replace_forms(line, replaced, code, strings);
+        made += replaced;
+        return true;
+    }
+    // A line that a template would read as a directive, or whose markers'
+    // text it would replace: a text line, each two percent signs written as
+    // four.
+    std::size_t escaped_length = 0;
+    for (const char* at = line; *at != '\0'; ++at) {
+        escaped[escaped_length++] = *at;
+        if (at[0] == MARKER_START && at[1] == MARKER_START) {
+            escaped[escaped_length++] = *at++;
+            escaped[escaped_length++] = MARKER_START;
+            escaped[escaped_length++] = MARKER_START;
         }
     }
-    if (std::strstr(line, marker) != nullptr) {
-        return refuse(name, number, text::MAKE_MARKER, marker);
-    }
-    for (const char* at = std::strchr(line, MARKER_START); at != nullptr;
-         at = std::strchr(at + 1, MARKER_START)) {
-        const std::size_t found = marker_at(at, std::strlen(at), MARKER_COUNT);
-        if (found != MARKER_COUNT) {
-            return refuse(name, number, text::MAKE_MARKER, markers[found].text);
-        }
-    }
-    replace_forms(line, replaced, code, strings);
+    escaped[escaped_length] = '\0';
+    replace_forms(escaped, replaced, code, strings);
+    made += TEXT_LINE;
+    made += ' ';
     made += replaced;
     return true;
 }

@@ -145,12 +145,47 @@ derived_text(std::size_t index)
 std::size_t
 substitute_markers(char* output, const char* source)
 {
+    const std::size_t length = substitute_markers(output, source, std::strlen(source));
+    output[length] = '\0';
+    return length;
+}
+
+bool
+begins_text_line(const char* line)
+{
+    return std::strncmp(line, TEXT_LINE, TEXT_LINE_LENGTH) == 0 && line[TEXT_LINE_LENGTH] == ' ';
+}
+
+std::size_t
+substitute_text_line(char* output, const char* source)
+{
+    constexpr const char* PERCENTS = "%%%%";
+    std::size_t written = 0;
+    for (const char* at = source;;) {
+        const char* escape = std::strstr(at, PERCENTS);
+        const std::size_t span =
+            escape != nullptr ? static_cast<std::size_t>(escape - at) : std::strlen(at);
+        written += substitute_markers(output + written, at, span);
+        if (escape == nullptr) {
+            break;
+        }
+        output[written++] = MARKER_START;
+        output[written++] = MARKER_START;
+        at = escape + 4;
+    }
+    output[written] = '\0';
+    return written;
+}
+
+std::size_t
+substitute_markers(char* output, const char* source, std::size_t source_length)
+{
     char* writing = output;
     const std::size_t replacement_length = std::strlen(replacement_text);
     const std::size_t values_end = MARKER_COUNT + template_values.count;
     walk_markers(
         source,
-        std::strlen(source),
+        source_length,
         values_end + template_values.form_count,
         [&writing](const char* text, std::size_t length) {
             std::memcpy(writing, text, length);
@@ -177,7 +212,6 @@ substitute_markers(char* output, const char* source)
             std::memcpy(writing, text, length);
             writing += length;
         });
-    *writing = '\0';
     return static_cast<std::size_t>(writing - output);
 }
 

@@ -53,4 +53,23 @@ const char* derived_text(std::size_t index);
 // ones, replaced by the marker rule. Gives the length of the text built.
 std::size_t substitute_markers(char* output, const char* source);
 
+// The same for the `length` bytes at `source`; no terminator is written.
+std::size_t substitute_markers(char* output, const char* source, std::size_t length);
+
+// A line that holds what would make it a directive, or a marker's text,
+// as text: in a template that asks for the derived names, a line that
+// begins with TEXT_LINE and a blank is text in all its pieces, whatever
+// they hold, written from behind the blank with its markers replaced, and
+// each %%%% in it written %%, so that %%%%APP gives %%APP:
+//   $TEXT print "$end of %%BASE, 100%%%% done\n";
+constexpr const char* TEXT_LINE = "$TEXT";
+constexpr std::size_t TEXT_LINE_LENGTH = 5;
+
+// Whether `line`, the start of a line as read, is a text line.
+bool begins_text_line(const char* line);
+
+// Builds `output` from the text `source` of a text line: %%%% written %%,
+// the markers between replaced. Gives the length of the text built.
+std::size_t substitute_text_line(char* output, const char* source);
+
 }  // namespace tarvold

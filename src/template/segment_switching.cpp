@@ -135,8 +135,19 @@ process_line()
     // A line without the first character of every directive text is a
     // text line, and needs no upper-cased copy and no search. Most lines
     // never get here: pass_plain_lines takes them first.
-    const int row = std::strchr(line_buffer, DIRECTIVE_START) == nullptr ? SEGMENT_COUNT
-                                                                         : find_directive_line();
+    // A text line ($TEXT) is text in all its pieces, whatever they hold.
+    const bool text_line =
+        markers_asked && (line_goes_on ? piece_of_text_line : begins_text_line(line_buffer));
+    const bool line_ends = line_length != 0 && line_buffer[line_length - 1] == '\n';
+    const char* text = line_buffer;
+    if (text_line && !line_goes_on) {
+        text += TEXT_LINE_LENGTH + 1;
+    }
+    line_goes_on = !line_ends;
+    piece_of_text_line = text_line;
+    const int row = text_line || std::strchr(line_buffer, DIRECTIVE_START) == nullptr
+                        ? SEGMENT_COUNT
+                        : find_directive_line();
     if (directive_count == 0) {
         // Before the first directive: the line that asks for the derived
         // names, the lines that name values; at the first directive the
@@ -158,8 +169,9 @@ process_line()
         ++directive_count;
     } else if (run_effects->output_open()) {
         const std::size_t length =
-            markers_asked ? substitute_markers(output_line, line_buffer)
-                          : substitute_marker(output_line, line_buffer, replacement_text);
+            text_line       ? substitute_text_line(output_line, text)
+            : markers_asked ? substitute_markers(output_line, line_buffer)
+                            : substitute_marker(output_line, line_buffer, replacement_text);
         run_effects->write_line(output_line, length);
     }
     run_effects->line_done();

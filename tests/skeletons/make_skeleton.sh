@@ -106,14 +106,47 @@ refused() {
     [ ! -e "$scratch/refused/out.DAT" ] || fail "a refused template was written"
 }
 long=$(printf 'x%.0s' $(seq 1 251))
-refused 'int x;\r\n/* $END */\r\n' "Error: app.C:2: the line holds the directive text \$END, which a template takes as a directive"
-refused 'x\n$begin c\n' "Error: app.C:2: the line holds the directive text \$BEGIN C, which a template takes as a directive"
-refused 'char *m = "%%%%APP";\n' "Error: app.C:1: the line holds the marker %%APP itself, which a template replaces"
 refused 'a\nb\0c\n' "Error: app.C:2: a NUL byte: this is no text; put binary data, such as an icon, into the resource script as data"
 refused 'a\x1ab\n' "Error: app.C:1: a Ctrl-Z, which would end the template"
 refused 'a\rb\n' "Error: app.C:1: a carriage return without a line feed, which no template gives back"
 refused 'a\x01b\n' "Error: app.C:1: the control byte 01: this is no text; put binary data, such as an icon, into the resource script as data"
 refused "${long} app\n" "Error: app.C:1: the template made does not give this line back (a marker cut at the edge of a 255-character piece)"
+# Lines that a template would take as directives, or whose markers it
+# would replace, become $TEXT lines and come back, also past a piece of 255
+# characters; started as another program, they keep their text and take
+# its name; and --update from the made template to a copy with one other
+# line changed keeps them.
+rm -rf "$scratch/texts" && mkdir "$scratch/texts"
+{
+    printf 'int x;\r\n/* $END */\r\n'
+    printf 'x\r\n$begin c\r\n'
+    printf 'print "$end of app";\r\n'
+    printf 'char *m = "%%%%APP", *p = "100%%%%%%%% %%%%%%BASE";\r\n'
+    printf '$TEXT app\r\n$MARKERS\r\n$VALUE %%%%X y\r\n'
+    printf '%s $END %%%%APP app\r\n' "$(printf 'y%.0s' $(seq 1 300))"
+    printf 'last app\r\n'
+} > "$scratch/texts/app.C"
+round_trip "$scratch/texts" app
+(cd "$scratch/texts" && "$tarvold" --make-skeleton app ../texts.DAT > /dev/null)
+[ "$(grep -c '^\$TEXT ' "$scratch/texts.DAT")" -eq 8 ] ||
+    fail "the lines that need it are not all \$TEXT lines: $(grep -n '' "$scratch/texts.DAT")"
+rm -rf "$scratch/other" && mkdir "$scratch/other"
+(cd "$scratch/other" && "$tarvold" other ../texts.DAT > /dev/null)
+sed 's/app/other/g' "$scratch/texts/app.C" > "$scratch/expected"
+cmp -s "$scratch/expected" "$scratch/other/other.C" || {
+    diff "$scratch/expected" "$scratch/other/other.C" | cat -A || :
+    fail "the \$TEXT lines started as other did not take its name alone"
+}
+cp "$scratch/texts/app.C" "$scratch/texts.orig"
+sed 's/^last %%IDENT\r$/last %%IDENT, changed\r/' "$scratch/texts.DAT" > "$scratch/texts-2.DAT"
+(cd "$scratch/texts" && "$tarvold" --update ../texts.DAT app ../texts-2.DAT > ../console) ||
+    fail "--update to the changed copy: $(cat "$scratch/console")"
+{ sed '$d' "$scratch/texts.orig"; printf 'last app, changed\r\n'; } > "$scratch/updated"
+cmp -s "$scratch/updated" "$scratch/texts/app.C" || {
+    diff "$scratch/updated" "$scratch/texts/app.C" | cat -A || :
+    fail "--update did not keep the \$TEXT lines"
+}
+echo "lines of directive text and of markers' text are \$TEXT lines that come back and update"
 # A NUL is refused where it stands, before its line ends: a file of NULs
 # alone is not read to its end first.
 head -c 2000000 /dev/zero > "$scratch/nuls"
