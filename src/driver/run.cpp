@@ -292,6 +292,10 @@ set_up_run(int argc, char** argv)
     if (!check_source_date()) {
         return false;
     }
+    build_derived_names();
+    if (!base_name_taken_before_run()) {
+        return false;
+    }
     if (!prepare_output_target()) {
         return false;
     }

@@ -149,6 +149,10 @@ inline constexpr char VALUE_TWICE[] = "%s is named a second time (first on line 
 inline constexpr char VALUE_OWN_MARKER[] = "%s is a marker of the tool's own, which no value names";
 inline constexpr char VALUE_CLASH[] =
     "%.*s and the marker %s begin alike: a line could not tell one from the other";
+inline constexpr char BASE_NAME_REFUSED[] =
+    "Error: the base name %s holds %s, which %s; a skeleton's make file cannot build it\n";
+inline constexpr char BASE_NAME_TOO_LONG_FOR_MAKE[] =
+    "Error: the base name %s is too long for a make file once its blanks are escaped\n";
 inline constexpr char VALUE_FORM_CLASH[] =
     "%s, the form of %.*s for %s, and the marker %s begin alike: a line could not tell one from "
     "the other";
@@ -290,7 +294,7 @@ inline constexpr char CHECK_MARKER_CASE[] =
     "%.*s at column %llu is no marker (the marker is %s, in capitals): it is written as it "
     "stands";
 inline constexpr char CHECK_DERIVED_MARKER_CASE[] =
-    "%.*s at column %llu is no marker (the markers are %s, %s, %s, %s and %s): it is written "
+    "%.*s at column %llu is no marker (the markers are %s, %s, %s, %s, %s and %s): it is written "
     "as it stands";
 inline constexpr char CHECK_VALUE_NOT_NAMED[] =
     "%.*s at column %llu is no marker and no value the template names (a line %s %.*s "

@@ -482,7 +482,8 @@ check_derived_markers(const char* text, bool open)
                  markers[1].text,
                  markers[2].text,
                  markers[3].text,
-                 markers[4].text);
+                 markers[4].text,
+                 markers[5].text);
         }
     }
 }

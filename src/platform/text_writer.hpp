@@ -17,7 +17,7 @@ class Disk;
 
 // Bytes that a writer gathers before it hands them to the file system (on
 // DOS fewer, as for the reader's block).
-constexpr std::size_t WRITE_BLOCK_SIZE = (ON_DOS ? 2 : 64) * 1024;
+constexpr std::size_t WRITE_BLOCK_SIZE = (ON_DOS ? 1 : 64) * 1024;
 
 // A file written in DOS text mode: each LF is stored as CR LF, every other
 // byte unchanged, and nothing is appended at close. The translated bytes are

@@ -61,7 +61,8 @@ struct DerivedNames {
     char ident[ARGUMENT_LIMIT + 2] = "";
     char macro[ARGUMENT_LIMIT + 2] = "";
     char year[24] = "";
-    std::size_t lengths[4] = {};
+    char make_base[ARGUMENT_LIMIT + 2] = "";
+    std::size_t lengths[5] = {};
 };
 extern DerivedNames derived_names;
 

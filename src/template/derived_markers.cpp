@@ -8,6 +8,7 @@
 
 #include "messages/messages.hpp"
 #include "names/letter_case.hpp"
+#include "names/make_name.hpp"
 #include "names/path_parts.hpp"
 #include "platform/console.hpp"
 #include "platform/environment.hpp"
@@ -28,8 +29,11 @@ static_assert(DERIVED_MARKER_COUNT == sizeof DerivedNames{}.lengths / sizeof(std
 const char*
 derived_text_of(std::size_t index)
 {
-    const char* const texts[DERIVED_MARKER_COUNT] = {
-        derived_names.base, derived_names.ident, derived_names.macro, derived_names.year};
+    const char* const texts[DERIVED_MARKER_COUNT] = {derived_names.base,
+                                                     derived_names.ident,
+                                                     derived_names.macro,
+                                                     derived_names.year,
+                                                     derived_names.make_base};
     return texts[index];
 }
 
@@ -128,6 +132,11 @@ build_derived_names()
     ident_name[length] = '\0';
     upper_case_copy(derived_names.macro, ident_name);
     std::snprintf(derived_names.year, sizeof derived_names.year, "%04ld", run_year());
+    // Too long once escaped: base_name_fits_make refuses it, where it counts.
+    if (make_rule_name(base_name, derived_names.make_base, sizeof derived_names.make_base) ==
+        sizeof derived_names.make_base) {
+        derived_names.make_base[0] = '\0';
+    }
     std::size_t longest = std::strlen(replacement_text);
     for (std::size_t i = 0; i < DERIVED_MARKER_COUNT; ++i) {
         derived_names.lengths[i] = std::strlen(derived_text_of(i));
@@ -148,6 +157,31 @@ substitute_markers(char* output, const char* source)
     const std::size_t length = substitute_markers(output, source, std::strlen(source));
     output[length] = '\0';
     return length;
+}
+
+bool
+base_name_fits_make()
+{
+    const char* name = derived_names.base;
+    if (base_path[0] == '\0') {
+        return true;
+    }
+    for (const char* at = name; *at != '\0'; ++at) {
+        const char* why = make_name_refusal(*at);
+        if (why != nullptr) {
+            const auto byte = static_cast<unsigned char>(*at);
+            char shown[16];
+            std::snprintf(
+                shown, sizeof shown, byte >= 33 && byte < 127 ? "'%c'" : "byte %02X", byte);
+            platform::console_print(text::BASE_NAME_REFUSED, name, shown, why);
+            return false;
+        }
+    }
+    if (derived_names.make_base[0] == '\0' && name[0] != '\0') {
+        platform::console_print(text::BASE_NAME_TOO_LONG_FOR_MAKE, name);
+        return false;
+    }
+    return true;
 }
 
 bool

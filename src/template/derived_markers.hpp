@@ -13,6 +13,8 @@
 //            letter, digit or underscore becomes _, a leading digit gets a _
 //   %%MACRO  that identifier in capitals
 //   %%YEAR   the year of the run's date (of SOURCE_DATE_EPOCH when set)
+//   %%MAKE_BASE  the base name as the make file's rules name it: a blank
+//            written "\ ", a # "\#" (make_name.hpp)
 // Each is at least five characters and none holds %%APP, so that a line of
 // LINE_LIMIT characters holds at most LINE_LIMIT / 5 markers of any kind.
 // A template without the line is read exactly as before.
@@ -44,6 +46,11 @@ bool check_source_date();
 // SOURCE_DATE_EPOCH or the clock. Gives the length of the longest text that
 // any marker stands for, for the size of output_line.
 std::size_t build_derived_names();
+
+// Whether the base name can stand in the make file and the resource script
+// of a template that asks for the derived names; prints why not. A run
+// without a base path (the check) passes.
+bool base_name_fits_make();
 
 // The text that markers[1 + index] stands for, as build_derived_names
 // filled it last.

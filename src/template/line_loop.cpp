@@ -1,8 +1,13 @@
 #include "template/line_loop.hpp"
 
 #include "effects/effects.hpp"
+#include "names/letter_case.hpp"
+#include "names/make_name.hpp"
+#include "names/path_parts.hpp"
 #include "platform/text_reader.hpp"
 #include "run_state/run_state.hpp"
+#include "template/derived_markers.hpp"
+#include "template/directive.hpp"
 #include "template/segment_switching.hpp"
 #include "template/values.hpp"
 
@@ -38,6 +43,32 @@ read_template_line()
         template_utf16 = true;
     }
     return line_length != 0;
+}
+
+bool
+base_name_taken_before_run()
+{
+    bool refused = false;
+    for (const char* at = file_name_of(base_path); *at != '\0'; ++at) {
+        refused = refused || make_name_refusal(*at) != nullptr;
+    }
+    bool not_regular = false;
+    if (!refused || !platform::open_regular_text_input(template_file, template_name, not_regular)) {
+        return true;
+    }
+    // The lines before the first directive, as the run reads them.
+    bool asks = false;
+    while (!asks && read_template_line()) {
+        upper_case_copy(upper_line, line_buffer);
+        if (find_directive(upper_line) != SEGMENT_COUNT) {
+            break;
+        }
+        asks = asks_for_derived_names(line_buffer);
+    }
+    platform::close_text_input(template_file);
+    line_buffer[0] = '\0';
+    line_length = 0;
+    return !asks || base_name_fits_make();
 }
 
 }  // namespace tarvold

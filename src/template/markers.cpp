@@ -8,6 +8,7 @@ const Marker markers[MARKER_COUNT] = {
     {"%%IDENT", 7, "the base name as a C identifier"},
     {"%%MACRO", 7, "the C identifier in capitals"},
     {"%%YEAR", 6, "the year"},
+    {"%%MAKE_BASE", 11, "the base name as the make file's rules name it"},
 };
 
 const ValueForm value_forms[VALUE_FORMS_EACH] = {

@@ -23,7 +23,7 @@ struct Marker {
 // Each begins with MARKER_START twice and is at least five characters, and
 // no one of them begins another: a line of LINE_LIMIT characters holds at
 // most LINE_LIMIT / 5 markers of any kind.
-constexpr std::size_t MARKER_COUNT = 5;
+constexpr std::size_t MARKER_COUNT = 6;
 extern const Marker markers[MARKER_COUNT];
 
 // %%APP, for what knows no other marker (the fast path, the usage screen).

@@ -154,6 +154,12 @@ process_line()
         // values are fixed, and a fault of theirs stops the reading.
         if (row == SEGMENT_COUNT && asks_for_derived_names(line_buffer)) {
             markers_asked = true;
+            // Before any file is made: a name that its make file cannot
+            // build is refused.
+            if (!base_name_fits_make()) {
+                template_values.failed = true;
+                return;
+            }
         } else if (row == SEGMENT_COUNT && markers_asked && names_a_value(line_buffer)) {
             name_value(line_buffer);
         } else if (row != SEGMENT_COUNT) {
