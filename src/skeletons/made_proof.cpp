@@ -86,13 +86,16 @@ void
 prove_general(const char* base)
 {
     static char old_base[ARGUMENT_LIMIT + 1];
-    static char old_forms[4][ARGUMENT_LIMIT + 2];
-    static const char* form_list[4];
+    // Every form but a value's: the path, the base name, its identifier, its
+    // capitals, its make file's form.
+    constexpr std::size_t NAME_FORMS = 5;
+    static char old_forms[NAME_FORMS][ARGUMENT_LIMIT + 2];
+    static const char* form_list[NAME_FORMS];
     std::strcpy(old_base, base);
     // The base path's forms: a value's text is the next program's too.
     std::size_t count = 0;
     for (std::size_t i = 0; i < form_count; ++i) {
-        if (forms[i].form != Form::VALUE) {
+        if (forms[i].form != Form::VALUE && count < NAME_FORMS) {
             std::strcpy(old_forms[count], forms[i].text);
             form_list[count] = old_forms[count];
             ++count;

@@ -122,6 +122,10 @@ find_forms()
     if (std::strcmp(macro, base) != 0 && std::strcmp(macro, ident) != 0) {
         forms[form_count++] = {Form::MACRO, macro, std::strlen(macro)};
     }
+    const char* make_base = derived_text(4);
+    if (std::strcmp(make_base, base) != 0) {
+        forms[form_count++] = {Form::MAKE_BASE, make_base, std::strlen(make_base)};
+    }
     std::stable_sort(forms, forms + form_count, [](const FormText& a, const FormText& b) {
         return a.length > b.length;
     });
@@ -202,11 +206,18 @@ replace_forms(const char* text, char* out, CodeState* code, FileStrings strings)
             break;
         case Form::BASE:
             // The base name names something in code only where it is an
-            // identifier already.
+            // identifier already, and a file in a make file's rule (a line
+            // that is no recipe and no comment).
             replacement = code != nullptr && code->place == CodeState::CODE &&
                                   std::strcmp(derived_text(0), derived_text(1)) == 0
                               ? "%%IDENT"
+                          : strings == FileStrings::MAKE && text[0] != '\t' && text[0] != '#' &&
+                                  std::strcmp(derived_text(0), derived_text(4)) == 0
+                              ? "%%MAKE_BASE"
                               : "%%BASE";
+            break;
+        case Form::MAKE_BASE:
+            replacement = "%%MAKE_BASE";
             break;
         case Form::IDENT:
             replacement = "%%IDENT";

@@ -12,11 +12,13 @@ namespace tarvold {
 // The forms of the base path that the made template replaces by markers,
 // longest first: the path as typed, where it has a folder (%%APP); the base
 // name (%%BASE, or %%IDENT where C or C++ code names something with it);
-// its C identifier (%%IDENT) and that in capitals (%%MACRO), each where it
-// differs from those before it.
+// its C identifier (%%IDENT) and that in capitals (%%MACRO), and the base
+// name as a make file's rules name it (%%MAKE_BASE), each where it differs
+// from those before it. In a make file's rules, the base name is
+// %%MAKE_BASE even where the two are the same.
 // A value given with --set, and %%FILEVERSION made from %%VERSION, is a
 // form too: its text is replaced by its marker.
-enum class Form { APP, BASE, IDENT, MACRO, VALUE };
+enum class Form { APP, BASE, IDENT, MACRO, MAKE_BASE, VALUE };
 
 struct FormText {
     Form form;
@@ -39,7 +41,7 @@ FileStrings strings_of_file(const char* upper_extension);
 
 // The forms, longest first, and how many there are: find_forms fills them,
 // and a value given adds its own.
-constexpr std::size_t FORM_LIMIT = 4 + VALUE_LIMIT * (1 + VALUE_FORMS_EACH) + 1;
+constexpr std::size_t FORM_LIMIT = 5 + VALUE_LIMIT * (1 + VALUE_FORMS_EACH) + 1;
 extern FormText forms[FORM_LIMIT];
 extern std::size_t form_count;
 

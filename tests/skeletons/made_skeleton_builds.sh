@@ -80,4 +80,12 @@ if ! command -v x86_64-w64-mingw32-gcc > /dev/null; then
 fi
 "$(dirname "$0")/build_skeleton.sh" "$tarvold" "$scratch/mine"
 "$(dirname "$0")/build_skeleton.sh" "$tarvold" "$scratch/dll"
+# A skeleton made from a program whose name holds a blank: its make file's
+# rules take the name's escaped form back as its marker, so that every base
+# path of the table builds from it too.
+mkdir "$scratch/blank" "$scratch/from-blank"
+(cd "$scratch/blank" && "$tarvold" 'my app' gui > /dev/null &&
+    "$tarvold" --make-skeleton 'my app' "$scratch/from-blank/TARVOLD.DAT" > "$scratch/console") ||
+    fail "--make-skeleton of my app: $(cat "$scratch/console")"
+"$(dirname "$0")/base_paths.sh" "$tarvold" "$scratch/from-blank"
 echo "PASS: a skeleton made from a program, a window program or a dll, builds as the shipped ones"
