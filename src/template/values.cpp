@@ -326,10 +326,11 @@ name_value(const char* line)
         } else if (marker_length(clash) == length && clash < MARKER_COUNT) {
             line_fault(text::VALUE_OWN_MARKER, marker_text(clash));
         } else if (marker_length(clash) == length) {
-            line_fault(
-                text::VALUE_TWICE,
-                marker_text(clash),
-                static_cast<unsigned long long>(template_values.named_on[clash - MARKER_COUNT]));
+            // A value named before: clash is past the tool's own markers.
+            const std::size_t value = (clash - MARKER_COUNT) % VALUE_LIMIT;
+            line_fault(text::VALUE_TWICE,
+                       marker_text(clash),
+                       static_cast<unsigned long long>(template_values.named_on[value]));
         } else {
             line_fault(text::VALUE_CLASH, static_cast<int>(length), name, marker_text(clash));
         }
