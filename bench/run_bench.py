@@ -13,12 +13,19 @@ there is one), so that neither the scheduler nor a disk takes part.
     bench/run_bench.py [--build DIR] [--runs N] [--sizes 12000,100000000,...]
     bench/run_bench.py [--build DIR] [--runs N] --long-lines SIZE
     bench/run_bench.py [--runs N] --builds DIR,DIR,... [--sizes SIZE,...]
+    bench/run_bench.py [--build DIR] [--runs N] --shapes SIZE
     (any with [--cpu CPU] [--scratch SCRATCH])
 
 With --long-lines, times the tool alone on three templates of SIZE bytes in
 one segment: lines of 80 characters, lines of 60 000 characters and one
 line of SIZE characters, and prints the time of each long kind against the
 80-character lines (the target: at most 1.5).
+
+With --shapes, times the tool against write_six and plain_job on six
+shapes of template of SIZE bytes (the project's, 31-byte lines with a $ of
+no directive in 1.2 % of them, 80-byte and 2 000-byte lines, a marker in
+every line, LF line ends) and prints a table of the ratios (the target: at
+most 1.2 against write_six on each, never above plain_job).
 
 With --builds, times the tarvold of each build folder given (the bench
 preset's, with the fast path; bench-plain's, without it), interleaved, on generated templates of the
@@ -170,6 +177,54 @@ def compare_builds(builds, make_template, sizes, runs):
             shutil.rmtree(work)
 
 
+# The shapes of template that the run must take at the floor: each is made
+# by make_template SIZE with these arguments.
+SHAPES = [
+    ("the project's template (20-90 characters, a marker in 1 line of 10)", []),
+    ("31-byte lines, a marker in 1 of 10, a $ of no directive in 1.2 %", ["short"]),
+    ("80-byte lines in one segment", ["80"]),
+    # Cut into pieces of 255 characters by the run, each written as a line,
+    # which plain_job does not know: its files differ there.
+    ("2 000-byte lines in one segment", ["2000"]),
+    ("a marker in every line", ["dense"]),
+    ("LF line ends", ["lf"]),
+]
+
+
+def shape_table(tarvold, make_template, write_six, plain_job, size, runs):
+    """Times the tool against write_six, the floor, and plain_job on each
+    shape of SIZE bytes; prints one row a shape."""
+    rows = []
+    with tempfile.TemporaryDirectory(prefix="tarvold-bench-") as scratch:
+        for label, arguments in SHAPES:
+            template = os.path.join(scratch, "T.DAT")
+            with open(template, "wb") as out:
+                subprocess.run([make_template, str(size)] + arguments, stdout=out, check=True)
+            work = os.path.join(scratch, "work")
+            plain_work = os.path.join(scratch, "plain")
+            os.mkdir(work)
+            os.mkdir(plain_work)
+            print(f"{label}, {size_name(os.path.getsize(template))}:")
+            tool = ("tarvold", lambda: run([tarvold, "myapp", template], work))
+            floor = ("write_six", lambda: run([write_six, template], work))
+            plain = ("plain_job", lambda: run([plain_job, "myapp", template], plain_work))
+            plain[1]()
+            tool[1]()
+            if arguments != ["2000"]:
+                same_files(work, plain_work)
+            to_floor = compare("against write_six, the floor", tool, floor, runs)[0]
+            to_plain = compare("against plain_job", tool, plain, runs)[0]
+            rows.append((label, to_floor, to_plain))
+            shutil.rmtree(work)
+            shutil.rmtree(plain_work)
+            os.remove(template)
+    print()
+    print("| shape | against write_six | against plain_job |")
+    print("|---|---|---|")
+    for label, to_floor, to_plain in rows:
+        print(f"| {label} | {to_floor:.2f} | {to_plain:.2f} |")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default="build/bench")
@@ -177,6 +232,7 @@ def main():
     parser.add_argument("--sizes", default="12000,100000000,1000000000")
     parser.add_argument("--long-lines", type=int, metavar="SIZE")
     parser.add_argument("--builds", metavar="DIR,DIR,...")
+    parser.add_argument("--shapes", type=int, metavar="SIZE")
     parser.add_argument("--cpu", type=int, default=1 if (os.cpu_count() or 1) > 1 else 0)
     parser.add_argument("--scratch", default="/dev/shm" if os.path.isdir("/dev/shm") else None)
     args = parser.parse_args()
@@ -193,6 +249,9 @@ def main():
 
     if args.long_lines:
         long_lines(tarvold, make_template, args.long_lines, args.runs)
+        return
+    if args.shapes:
+        shape_table(tarvold, make_template, write_six, plain_job, args.shapes, args.runs)
         return
     if args.builds:
         builds = args.builds.split(",")

@@ -86,7 +86,13 @@ take(PlainScan& scan, std::size_t end)
     const bool may_hold_marker = scan.marker_after > start;
     const bool has_line_feed = scan.bytes[end - 1] == '\n';
     const bool lone_line_feed = has_line_feed && (end - 1 == start || scan.bytes[end - 2] != '\r');
-    if (!may_hold_marker && !lone_line_feed) {
+    if (!may_hold_marker) {
+        // No marker to look for: only a lone LF is written another way.
+        if (lone_line_feed) {
+            write_stored_run(scan, end - 1);
+            platform::write_stored_text(*scan.writer, "\r\n", 2);
+            scan.unwritten = end;
+        }
         return;
     }
     const std::size_t text_end = has_line_feed ? end - (lone_line_feed ? 1 : 2) : end;
@@ -120,6 +126,36 @@ take_full_pieces(PlainScan& scan, std::size_t at)
     }
 }
 
+// Whether a directive text, or the line that asks for the derived names,
+// may begin at the dollar sign at `at`: the bytes after it begin BEGIN, END
+// or MARKERS in any letter case, or the block ends before they tell. Any
+// other dollar sign (a shell's $1, Perl's $x, $(CC)) begins none, and its
+// line stays plain.
+inline bool
+may_begin_directive(const PlainScan& scan, std::size_t at)
+{
+    static const char* const WORDS[] = {"BEGIN", "END", "MARKERS"};
+    for (const char* word : WORDS) {
+        std::size_t i = 0;
+        for (; word[i] != '\0'; ++i) {
+            const std::size_t where = at + 1 + i;
+            if (where >= scan.length) {
+                return true;
+            }
+            // A small letter is its capital with 0x20 more; no other byte
+            // becomes a capital so.
+            if ((static_cast<unsigned char>(scan.bytes[where]) & ~0x20U) !=
+                static_cast<unsigned char>(word[i])) {
+                break;
+            }
+        }
+        if (word[i] == '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Handles the byte at `at`, a stop of the step, after all before it. Gives
 // false when the scan ends before the line or piece that holds it.
 inline bool
@@ -147,7 +183,11 @@ handle_stop(PlainScan& scan, std::size_t at)
         scan.pending_hits = 0;
         return true;
     }
-    // A lone CR, a dollar sign, a Ctrl-Z or a NUL.
+    if (byte == DIRECTIVE_START && !may_begin_directive(scan, at)) {
+        return true;
+    }
+    // A lone CR, a dollar sign that may begin a directive, a Ctrl-Z or a
+    // NUL.
     return false;
 }
 

@@ -90,6 +90,11 @@ random_template(std::size_t size, bool all_dos)
                                   "\r",
                                   std::string(1, '\0'),
                                   "$",
+                                  "$END",
+                                  "$begin c",
+                                  "$BEGIN ",
+                                  "$EN",
+                                  "$1",
                                   "%",
                                   "\x1a",
                                   "\t",
@@ -163,7 +168,9 @@ TEST_P(PlainLines, SameResultAsReadingLineByLine)
 // SameResultAsReadingLineByLine shows.)
 TEST_P(PlainLines, LeavesEveryLineWithAStopToTheLineRules)
 {
-    for (const char stop : {'$', '\0'}) {
+    const std::string stops[] = {
+        "$END", "$begin c", "$Begin", "$MARKERS", "$end", std::string(1, '\0')};
+    for (const std::string& stop : stops) {
         std::string bytes = std::string(100, 'p') + "\r\n";
         std::size_t with_stop = 0;
         for (std::size_t offset = 0; offset < 130; ++offset) {
@@ -178,8 +185,27 @@ TEST_P(PlainLines, LeavesEveryLineWithAStopToTheLineRules)
                 ++looked_at;
             }
         }
-        SCOPED_TRACE(std::string("stop ") + std::to_string(static_cast<int>(stop)));
+        SCOPED_TRACE("stop " + stop.substr(0, 8));
         EXPECT_EQ(looked_at, with_stop);
+    }
+}
+
+// A dollar sign that begins no directive text (a shell's $1, $(CC), Perl's
+// $x, $EN) leaves its line to the scan: the line rules would only copy it.
+TEST_P(PlainLines, TakesTheLinesOfOtherDollarSigns)
+{
+    for (const std::string dollar : {"$1", "$(CC)", "$x", "$EN", "$BEGI", "$MARK", "$"}) {
+        std::string bytes = std::string(100, 'p') + "\r\n";
+        for (std::size_t offset = 0; offset < 130; ++offset) {
+            bytes += std::string(offset % 70, 'a') + dollar + " " + std::string(offset / 2, 'b') +
+                     "%%APP\r\n" + std::string(offset, 'c') + "\r\n";
+        }
+        const Reading reading = read_through(bytes, true);
+        SCOPED_TRACE(dollar);
+        // At most the line that the block's edge cuts after a dollar sign
+        // is looked at, for each block.
+        EXPECT_LE(reading.looked_at.size(), bytes.size() / platform::READ_BLOCK_SIZE + 1);
+        expect_same_as_line_by_line(bytes);
     }
 }
 
