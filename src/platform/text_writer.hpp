@@ -79,6 +79,27 @@ write_stored_text(TextWriter& writer, const char* bytes, std::size_t length)
 // Writes the gathered bytes to the file.
 void hand_over_text(TextWriter& writer);
 
+// The longest text that write_short_line takes.
+constexpr std::size_t SHORT_LINE = 64;
+
+// Writes the `length` bytes at `bytes` (at most SHORT_LINE, and SHORT_LINE
+// bytes readable there) in their stored form, then CR LF: the line of a
+// lone LF as the run writes it. All SHORT_LINE bytes are copied, a fixed
+// size that needs no call, and those past `length` overwritten later.
+inline void
+write_short_line(TextWriter& writer, const char* bytes, std::size_t length)
+{
+    if (writer.used + SHORT_LINE + 2 > WRITE_BLOCK_SIZE || writer.wide_console) {
+        write_stored_text(writer, bytes, length);
+        write_stored_text(writer, "\r\n", 2);
+        return;
+    }
+    std::memcpy(writer.block + writer.used, bytes, SHORT_LINE);
+    writer.used += length;
+    writer.block[writer.used++] = '\r';
+    writer.block[writer.used++] = '\n';
+}
+
 // Writes out what is gathered. Gives false when any write so far failed.
 bool flush_text_output(TextWriter& writer);
 

@@ -366,6 +366,32 @@ scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, Count count)
                 continue;
             }
         }
+        // A step whose only stops are line ends, LF alone or CR LF, of
+        // lines shorter than a piece and without a marker: each lone LF is
+        // written as CR LF, behind the stored run before it.
+        const std::uint64_t lone_lf = lf & ~lf_after_cr;
+        if (odd == lone_lf && scan.marker_after <= scan.line_start && scan.writer != nullptr) {
+            const std::uint64_t ends = line_ends | platform::bits_before(lone_lf, chunk, end);
+            const std::size_t first = chunk + static_cast<std::size_t>(__builtin_ctzll(ends));
+            if (first - scan.line_start < LINE_LIMIT - 1) {
+                for (std::uint64_t hits = ends; hits != 0; hits &= hits - 1) {
+                    const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(hits));
+                    if (((lone_lf >> (at - chunk)) & 1U) != 0) {
+                        if (at - scan.unwritten <= platform::SHORT_LINE) {
+                            platform::write_short_line(
+                                *scan.writer, scan.bytes + scan.unwritten, at - scan.unwritten);
+                        } else {
+                            write_stored_run(scan, at);
+                            platform::write_stored_text(*scan.writer, "\r\n", 2);
+                        }
+                        scan.unwritten = at + 1;
+                    }
+                    scan.line_start = at + 1;
+                }
+                scan.lines += count(ends);
+                continue;
+            }
+        }
         for (std::uint64_t hits = odd | line_ends; hits != 0; hits &= hits - 1) {
             if (!handle_stop(scan, chunk + static_cast<std::size_t>(__builtin_ctzll(hits)))) {
                 return;
