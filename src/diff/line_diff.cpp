@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "diff/progress.hpp"
 #include "text/line_end.hpp"
 
 namespace tarvold {
@@ -90,6 +91,7 @@ find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_
     kvdf[fmid] = off1;
     kvdb[bmid] = lim1;
     for (long ec = 1;; ++ec) {
+        tell_progress(static_cast<std::uint64_t>(off1), c.one.lines.size());
         bool got_snake = false;
         // The diagonals reached grow by one each way, inside the box.
         if (fmin > dmin) {
@@ -240,6 +242,7 @@ compare(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_min
     }
     for (; off1 < lim1 && off2 < lim2 && ha1[lim1 - 1] == ha2[lim2 - 1]; --lim1, --lim2) {
     }
+    tell_progress(static_cast<std::uint64_t>(lim1), c.one.lines.size());
     if (off1 == lim1) {
         for (; off2 < lim2; ++off2) {
             (*c.two

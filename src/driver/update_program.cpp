@@ -12,6 +12,7 @@
 #include "modes/capture_run.hpp"
 #include "modes/output_identities.hpp"
 #include "modes/predicted_disk.hpp"
+#include "modes/progress_line.hpp"
 #include "platform/console.hpp"
 #include "platform/native_name.hpp"
 #include "platform/text_writer.hpp"
@@ -145,7 +146,9 @@ plan_file(const Captured& output, const Captured* old, const char* old_label, co
         console_print(text::UPDATE_HOLDS_MARKS, name);
         plan.verdict = Verdict::REFUSED;
     } else {
+        begin_progress(text::PROGRESS_MERGING, name);
         plan.places = merge_texts(base, mine, theirs, {name, old_label, new_label}, plan.result);
+        end_progress();
         plan.verdict = plan.result == mine ? Verdict::UP_TO_DATE : Verdict::MERGED;
     }
     return plan;
@@ -225,8 +228,11 @@ bool
 print_patch(const Plan& plan)
 {
     std::string patch;
-    if (unified_diff(plan.user, plan.exists, plan.result, plan.name, patch) ==
-        Difference::LINE_ENDS) {
+    begin_progress(text::PROGRESS_COMPARING, plan.name.c_str());
+    const Difference difference =
+        unified_diff(plan.user, plan.exists, plan.result, plan.name, patch);
+    end_progress();
+    if (difference == Difference::LINE_ENDS) {
         console_print(text::DIFF_LINE_ENDS, plan.name.c_str());
     }
     platform::write_stored_text(platform::console(), patch.data(), patch.size());

@@ -149,6 +149,10 @@ inline constexpr char VALUE_TWICE[] = "%s is named a second time (first on line 
 inline constexpr char VALUE_OWN_MARKER[] = "%s is a marker of the tool's own, which no value names";
 inline constexpr char VALUE_CLASH[] =
     "%.*s and the marker %s begin alike: a line could not tell one from the other";
+// On standard error, at a terminal, while a comparison takes long.
+inline constexpr char PROGRESS_LINE[] = "tarvold: %s %s: %llu %%";
+inline constexpr char PROGRESS_COMPARING[] = "comparing";
+inline constexpr char PROGRESS_MERGING[] = "merging";
 inline constexpr char BASE_NAME_REFUSED[] =
     "Error: the base name %s holds %s, which %s; a skeleton's make file cannot build it\n";
 inline constexpr char BASE_NAME_TOO_LONG_FOR_MAKE[] =

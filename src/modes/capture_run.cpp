@@ -7,6 +7,7 @@
 #include "modes/current_output.hpp"
 #include "modes/modes.hpp"
 #include "modes/predicted_disk.hpp"
+#include "modes/progress_line.hpp"
 #include "modes/segment_reports.hpp"
 #include "platform/console.hpp"
 #include "platform/file_probe.hpp"
@@ -137,7 +138,11 @@ print_differences()
             continue;
         }
         patch.clear();
-        switch (unified_diff(before, read == platform::ReadOutcome::READ, *after, name, patch)) {
+        begin_progress(text::PROGRESS_COMPARING, name);
+        const Difference difference =
+            unified_diff(before, read == platform::ReadOutcome::READ, *after, name, patch);
+        end_progress();
+        switch (difference) {
         case Difference::SAME:
             break;
         case Difference::LINE_ENDS:
