@@ -8,6 +8,12 @@ interleaved with the others, RUNS times; the medians and peak resident
 memory are printed.
 
     bench/merge_bench.py [--build DIR] [--runs N] [--size BYTES] [--cpu CPU]
+    bench/merge_bench.py [--build DIR] [--runs N] [--cpu CPU] --costly
+
+With --costly, times the inputs that make a diff costly (identical lines
+against others, a tiny alphabet, no line in common, one huge line), each
+as --diff against diff -u and as --update against git merge-file, in the
+same run, with the peak memory against the three texts' size.
 
 DIR is a build folder with tarvold (default build/bench). The files are
 made in a temporary folder (on /dev/shm where there is one) and removed.
@@ -37,7 +43,8 @@ def timed(argv, cwd):
     done = subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                           preexec_fn=pinned)
     wall = time.perf_counter() - start
-    if done.returncode not in (0, 1):
+    # git merge-file gives the number of its conflicts, up to 127.
+    if not 0 <= done.returncode <= (127 if argv[0] == "git" else 1):
         sys.exit(f"{argv[0]} failed with status {done.returncode}: {done.stderr.decode()}")
     return wall
 
@@ -83,18 +90,89 @@ def crlf(lines):
     return "".join(line + "\r\n" for line in lines).encode()
 
 
+def pathological(tarvold, runs):
+    """The inputs that make a diff costly, each timed as --diff against
+    diff -u and as --update against git merge-file -p in the same run, with
+    the peak memory of each against the three texts' size."""
+    def identical(count):
+        base = ["the same line"] * count
+        mine = ["mine"] + base[1:]
+        return base, mine, ["another line"] * count
+
+    def tiny(size):
+        rng = random.Random(size)
+        base = [rng.choice(("}", "")) for _ in range(size // 2)]
+        mine = edited(base, 100, 2, "mine")
+        return base, mine, [rng.choice(("}", "")) for _ in range(size // 2)]
+
+    def nothing_common(size):
+        base = lines_of(size, 4)
+        mine = edited(base, 100, 5, "mine")
+        return base, mine, [line.replace("call_", "other_") for line in base]
+
+    def huge_line(size):
+        rng = random.Random(6)
+        base = ["".join(rng.choice("abcdef ") for _ in range(size))]
+        return base, ["mine " + base[0]], ["theirs " + base[0][::-1]]
+
+    rows = [("300 000 identical lines against as many others", identical(300_000)),
+            ("1 000 000 identical lines against as many others", identical(1_000_000)),
+            ("3 000 000 identical lines against as many others", identical(3_000_000)),
+            ("1 MB of } and blank lines", tiny(1_000_000)),
+            ("3 MB of } and blank lines", tiny(3_000_000)),
+            ("10 MB with no line in common", nothing_common(10_000_000)),
+            ("one line of 10 MB", huge_line(10_000_000))]
+    print(f"costly inputs, median of {runs} (ratios to diff -u and git merge-file -p):")
+    for label, (base, mine, theirs) in rows:
+        with tempfile.TemporaryDirectory(prefix="tarvold-costly-") as work:
+            texts = {"base": crlf(base), "mine": crlf(mine), "theirs": crlf(theirs)}
+            for name, data in texts.items():
+                with open(os.path.join(work, name), "wb") as out:
+                    out.write(data)
+            with open(os.path.join(work, "OLD.DAT"), "wb") as out:
+                out.write(b"$BEGIN .TXT\r\n" + texts["base"] + b"$END\r\n")
+            with open(os.path.join(work, "NEW.DAT"), "wb") as out:
+                out.write(b"$BEGIN .TXT\r\n" + texts["theirs"] + b"$END\r\n")
+
+            def restore():
+                shutil.copyfile(os.path.join(work, "mine"), os.path.join(work, "app.TXT"))
+
+            diff = [tarvold, "--diff", "app", "NEW.DAT"]
+            diff_u = ["diff", "-u", "mine", "theirs"]
+            update = [tarvold, "--update", "OLD.DAT", "app", "NEW.DAT"]
+            git = ["git", "merge-file", "-p", "mine", "base", "theirs"]
+            times = medians([("--diff", diff, work), ("diff -u", diff_u, work),
+                             ("--update", update, work), ("git", git, work)], runs, restore)
+            memory = {}
+            for name, argv in (("--diff", diff), ("--update", update)):
+                restore()
+                memory[name] = peak_kb(argv, work)
+            size_kb = sum(len(data) for data in texts.values()) // 1024
+            print(f"  {label}:")
+            print(f"    --diff   {times['--diff']:8.2f} s   diff -u        {times['diff -u']:8.2f} s"
+                  f"   ratio {times['--diff'] / times['diff -u']:5.2f}"
+                  f"   peak RSS {memory['--diff'] / size_kb:4.2f}x the texts")
+            print(f"    --update {times['--update']:8.2f} s   git merge-file {times['git']:8.2f} s"
+                  f"   ratio {times['--update'] / times['git']:5.2f}"
+                  f"   peak RSS {memory['--update'] / size_kb:4.2f}x the texts")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", default="build/bench")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--size", type=int, default=10_000_000)
     parser.add_argument("--cpu", type=int, default=1 if (os.cpu_count() or 1) > 1 else 0)
+    parser.add_argument("--costly", action="store_true")
     args = parser.parse_args()
     global PIN
     PIN = args.cpu
     if os.path.isdir("/dev/shm"):
         tempfile.tempdir = "/dev/shm"
     tarvold = os.path.abspath(os.path.join(args.build, "tarvold"))
+    if args.costly:
+        pathological(tarvold, args.runs)
+        return
     gui = os.path.join(ROOT, "samples", "gui", "TARVOLD.DAT")
     with tempfile.TemporaryDirectory(prefix="tarvold-merge-") as scratch:
         # The gui skeleton, its program edited in two files.

@@ -31,6 +31,12 @@ constexpr long MULTIMATCH_LIMIT = 1024;
 constexpr long SCAN_WINDOW = 100;
 constexpr long KEEP_RUN = 4;
 constexpr long NO_LINE = std::numeric_limits<long>::max();
+// A comparison whose searches went past the cost MAX_COST_MIN this many
+// times (git's cut-off grows with the texts, past it) is one of no ordinary
+// file: a text of a tiny alphabet, lines of the same few kinds against
+// others. From then on each search is cut off at MAX_COST_MIN, so that it
+// takes time about linear in its lines.
+constexpr long COSTLY_BEFORE_BOUND = 8;
 
 // About the square root of `n`: a power of two.
 long
@@ -68,6 +74,7 @@ struct Comparison {
     long* forward = nullptr;
     long* backward = nullptr;
     long most_cost = MAX_COST_MIN;
+    long costly_searches = 0;  // searches that went past MAX_COST_MIN
 };
 
 // Finds where to split a[off1, lim1) and b[off2, lim2): gives the split in
@@ -92,6 +99,9 @@ find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_
     kvdb[bmid] = lim1;
     for (long ec = 1;; ++ec) {
         tell_progress(static_cast<std::uint64_t>(off1), c.one.lines.size());
+        if (ec == MAX_COST_MIN + 1 && ++c.costly_searches == COSTLY_BEFORE_BOUND) {
+            c.most_cost = std::min(c.most_cost, MAX_COST_MIN);
+        }
         bool got_snake = false;
         // The diagonals reached grow by one each way, inside the box.
         if (fmin > dmin) {

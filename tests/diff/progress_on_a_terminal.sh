@@ -2,8 +2,10 @@
 # A --diff that takes more than a second tells how far it is on standard
 # error when that is a terminal (a pseudo-terminal here), and clears its
 # line at the end; redirected, standard error gets nothing; the patch on
-# standard output is the same either way. The texts: 2 MB of a tiny
-# alphabet (} and blank lines), which no diff takes in a second.
+# standard output is the same either way. The texts: 5 million lines of a
+# tiny alphabet (} and blank lines), which take several seconds where the
+# progress shows after one: about ten times the second on this project's
+# machines, so that a faster one still shows it.
 #
 #   progress_on_a_terminal.sh TARVOLD
 set -euo pipefail
@@ -16,7 +18,7 @@ cd "$scratch"
 # Lines of } or nothing, by a bit of a generator of its own: the bit
 # `bit` of each number.
 tiny() {
-    awk -v bit="$1" 'BEGIN { x = 12345; for (i = 0; i < 1400000; ++i) {
+    awk -v bit="$1" 'BEGIN { x = 12345; for (i = 0; i < 5000000; ++i) {
         x = (x * 1103515245 + 12345) % 2147483648; print (int(x / 2 ^ bit) % 2 ? "}" : "") } }'
 }
 tiny 16 > app.TXT
