@@ -242,34 +242,49 @@ find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_
     }
 }
 
-// Compares a[off1, lim1) with b[off2, lim2), marking what changes.
+// Compares a[off1, lim1) with b[off2, lim2), marking what changes. The
+// halves of each split wait on a stack of their own, the left one taken
+// first: a costly comparison splits as deep as it has lines, which no
+// call stack holds.
 void
 compare(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_min)
 {
     const std::uint32_t* ha1 = c.one.lines.data();
     const std::uint32_t* ha2 = c.two.lines.data();
-    for (; off1 < lim1 && off2 < lim2 && ha1[off1] == ha2[off2]; ++off1, ++off2) {
-    }
-    for (; off1 < lim1 && off2 < lim2 && ha1[lim1 - 1] == ha2[lim2 - 1]; --lim1, --lim2) {
-    }
-    tell_progress(static_cast<std::uint64_t>(lim1), c.one.lines.size());
-    if (off1 == lim1) {
-        for (; off2 < lim2; ++off2) {
-            (*c.two
-                  .changed)[static_cast<std::size_t>(c.two.index[static_cast<std::size_t>(off2)])] =
-                true;
+    struct Range {
+        long off1;
+        long lim1;
+        long off2;
+        long lim2;
+        bool need_min;
+    };
+    std::vector<Range> waiting{{off1, lim1, off2, lim2, need_min}};
+    while (!waiting.empty()) {
+        Range r = waiting.back();
+        waiting.pop_back();
+        for (; r.off1 < r.lim1 && r.off2 < r.lim2 && ha1[r.off1] == ha2[r.off2];
+             ++r.off1, ++r.off2) {
         }
-    } else if (off2 == lim2) {
-        for (; off1 < lim1; ++off1) {
-            (*c.one
-                  .changed)[static_cast<std::size_t>(c.one.index[static_cast<std::size_t>(off1)])] =
-                true;
+        for (; r.off1 < r.lim1 && r.off2 < r.lim2 && ha1[r.lim1 - 1] == ha2[r.lim2 - 1];
+             --r.lim1, --r.lim2) {
         }
-    } else {
-        Split split;
-        find_split(c, off1, lim1, off2, lim2, need_min, split);
-        compare(c, off1, split.i1, off2, split.i2, split.min_lo);
-        compare(c, split.i1, lim1, split.i2, lim2, split.min_hi);
+        tell_progress(static_cast<std::uint64_t>(r.lim1), c.one.lines.size());
+        if (r.off1 == r.lim1) {
+            for (; r.off2 < r.lim2; ++r.off2) {
+                (*c.two.changed)[static_cast<std::size_t>(
+                    c.two.index[static_cast<std::size_t>(r.off2)])] = true;
+            }
+        } else if (r.off2 == r.lim2) {
+            for (; r.off1 < r.lim1; ++r.off1) {
+                (*c.one.changed)[static_cast<std::size_t>(
+                    c.one.index[static_cast<std::size_t>(r.off1)])] = true;
+            }
+        } else {
+            Split split;
+            find_split(c, r.off1, r.lim1, r.off2, r.lim2, r.need_min, split);
+            waiting.push_back({split.i1, r.lim1, split.i2, r.lim2, split.min_hi});
+            waiting.push_back({r.off1, split.i1, r.off2, split.i2, split.min_lo});
+        }
     }
 }
 

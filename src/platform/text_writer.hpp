@@ -79,8 +79,22 @@ write_stored_text(TextWriter& writer, const char* bytes, std::size_t length)
 // Writes the gathered bytes to the file.
 void hand_over_text(TextWriter& writer);
 
-// The longest text that write_short_line takes.
+// The longest text that write_short_line and write_short_stored take.
 constexpr std::size_t SHORT_LINE = 64;
+
+// Writes the `length` bytes at `bytes` (at most SHORT_LINE, and SHORT_LINE
+// bytes readable there) in their stored form, as write_stored_text does,
+// with a copy of fixed size that needs no call.
+inline void
+write_short_stored(TextWriter& writer, const char* bytes, std::size_t length)
+{
+    if (writer.used + SHORT_LINE > WRITE_BLOCK_SIZE || writer.wide_console) {
+        write_stored_text(writer, bytes, length);
+        return;
+    }
+    std::memcpy(writer.block + writer.used, bytes, SHORT_LINE);
+    writer.used += length;
+}
 
 // Writes the `length` bytes at `bytes` (at most SHORT_LINE, and SHORT_LINE
 // bytes readable there) in their stored form, then CR LF: the line of a

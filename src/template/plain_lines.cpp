@@ -33,9 +33,12 @@ struct PlainScan {
     const char* replacement;         // put in place of each marker
     std::size_t replacement_length;  // its length
     bool replacement_stored;         // it holds no LF: it is its own stored form
-    std::size_t line_start = 0;      // first byte of the line or piece being scanned
-    std::size_t unwritten = 0;       // first byte not yet written
-    std::size_t marker_after = 0;    // one past the last marker's first byte met, or 0
+    // The replacement with SHORT_LINE readable bytes, where it is stored and
+    // short, for a write of fixed size; else nullptr.
+    const char* short_replacement = nullptr;
+    std::size_t line_start = 0;    // first byte of the line or piece being scanned
+    std::size_t unwritten = 0;     // first byte not yet written
+    std::size_t marker_after = 0;  // one past the last marker's first byte met, or 0
     // The marker's first bytes met in the line being scanned, when all of
     // them lie in one step and no line or piece was taken since: bits of
     // the step at pending_step. 0 when unknown; the line is walked then.
@@ -50,8 +53,14 @@ void
 write_stored_run(PlainScan& scan, std::size_t end)
 {
     if (scan.writer != nullptr && end > scan.unwritten) {
-        platform::write_stored_text(
-            *scan.writer, scan.bytes + scan.unwritten, end - scan.unwritten);
+        // The reader's block has SHORT_LINE readable bytes past any of its
+        // own: a short run goes with one copy of fixed size.
+        const std::size_t length = end - scan.unwritten;
+        if (length <= platform::SHORT_LINE) {
+            platform::write_short_stored(*scan.writer, scan.bytes + scan.unwritten, length);
+        } else {
+            platform::write_stored_text(*scan.writer, scan.bytes + scan.unwritten, length);
+        }
     }
     scan.unwritten = end;
 }
@@ -61,7 +70,9 @@ write_stored_run(PlainScan& scan, std::size_t end)
 void
 write_replacement(PlainScan& scan)
 {
-    if (scan.replacement_stored) {
+    if (scan.short_replacement != nullptr) {
+        platform::write_short_stored(*scan.writer, scan.short_replacement, scan.replacement_length);
+    } else if (scan.replacement_stored) {
         platform::write_stored_text(*scan.writer, scan.replacement, scan.replacement_length);
     } else {
         platform::write_text(*scan.writer, scan.replacement, scan.replacement_length);
@@ -494,6 +505,13 @@ take_plain_lines(platform::TextReader& reader,
     const bool stored =
         replacement_length == 0 || std::memchr(replacement, '\n', replacement_length) == nullptr;
     PlainScan scan{bytes, length, writer, replacement, replacement_length, stored};
+    static_assert(platform::SCAN_PADDING >= platform::SHORT_LINE,
+                  "a short run is read with one copy of fixed size");
+    static char short_replacement[platform::SHORT_LINE];
+    if (stored && replacement_length <= platform::SHORT_LINE) {
+        std::memcpy(short_replacement, replacement, replacement_length);
+        scan.short_replacement = short_replacement;
+    }
     scan_plain(scan);
     write_stored_run(scan, scan.line_start);
     platform::take_bytes(reader, scan.line_start);
