@@ -1,9 +1,9 @@
 #include "diff/line_diff.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
 
 #include "diff/progress.hpp"
 #include "text/line_end.hpp"
@@ -31,6 +31,8 @@ constexpr long MULTIMATCH_LIMIT = 1024;
 constexpr long SCAN_WINDOW = 100;
 constexpr long KEEP_RUN = 4;
 constexpr long NO_LINE = std::numeric_limits<long>::max();
+// The top bit of a slot's length: the line has no line end.
+constexpr std::size_t OPEN_BIT = ~(~std::size_t{0} >> 1);
 // A comparison whose searches went past the cost MAX_COST_MIN this many
 // times (git's cut-off grows with the texts, past it) is one of no ordinary
 // file: a text of a tiny alphabet, lines of the same few kinds against
@@ -294,13 +296,12 @@ std::vector<char>
 match_kinds(const std::vector<std::uint32_t>& lines,
             std::size_t first,
             std::size_t last,
-            const std::unordered_map<std::uint32_t, long>& other_counts)
+            const std::vector<long>& other_counts)
 {
     const long limit = std::min(rough_root(static_cast<long>(lines.size())), MULTIMATCH_LIMIT);
     std::vector<char> kinds(lines.size() + 1, 0);
     for (std::size_t i = first; i < last; ++i) {
-        const auto found = other_counts.find(lines[i]);
-        const long matches = found == other_counts.end() ? 0 : found->second;
+        const long matches = other_counts[lines[i]];
         kinds[i] = matches == 0 ? 0 : matches >= limit ? 2 : 1;
     }
     return kinds;
@@ -478,6 +479,82 @@ split_lines(const std::string& text)
     return lines;
 }
 
+namespace {
+
+// A hash of the `length` bytes at `text`, eight at a time.
+std::uint64_t
+hash_of(const char* text, std::size_t length, bool open)
+{
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ (length * 2 + (open ? 1 : 0));
+    std::size_t at = 0;
+    for (; at + 8 <= length; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + at, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDULL;
+        hash ^= hash >> 32;
+    }
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, text + at, length - at);
+    hash = (hash ^ rest) * 0xC4CEB9FE1A85EC53ULL;
+    return hash ^ (hash >> 29);
+}
+
+}  // namespace
+
+void
+start_numbering(LineNumbering& numbering, std::size_t lines)
+{
+    // Room for the lines expected, up to a bound: texts of few kinds of line
+    // (a tiny alphabet) need few slots, and the table grows with the kinds.
+    constexpr std::size_t FIRST_SIZE_LIMIT = std::size_t{1} << 16;
+    std::size_t size = 16;
+    while (size < 2 * lines + 2 && size < FIRST_SIZE_LIMIT) {
+        size *= 2;
+    }
+    numbering.slots.assign(size, LineNumbering::Slot{});
+    numbering.next = 0;
+}
+
+std::uint32_t
+number_of(LineNumbering& numbering, const std::string& text, const Line& line)
+{
+    // A last line without a line end is another line than one with it, so
+    // that the diff tells the end that it gains or loses.
+    const bool open = line.end == line.start + line.length;
+    const char* bytes = text.data() + line.start;
+    const std::uint64_t hash = hash_of(bytes, line.length, open);
+    const std::size_t mask = numbering.slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        LineNumbering::Slot& slot = numbering.slots[at];
+        if (slot.text == nullptr) {
+            if (2 * (numbering.next + 1) > numbering.slots.size()) {
+                // More lines than expected: the table doubles.
+                std::vector<LineNumbering::Slot> old;
+                old.swap(numbering.slots);
+                numbering.slots.assign(old.size() * 2, LineNumbering::Slot{});
+                const std::size_t wider = numbering.slots.size() - 1;
+                for (const LineNumbering::Slot& moved : old) {
+                    if (moved.text != nullptr) {
+                        std::size_t to = moved.hash & wider;
+                        while (numbering.slots[to].text != nullptr) {
+                            to = (to + 1) & wider;
+                        }
+                        numbering.slots[to] = moved;
+                    }
+                }
+                return number_of(numbering, text, line);
+            }
+            // The open flag rides in the hash and in the length's top bit.
+            slot = {bytes, line.length | (open ? OPEN_BIT : 0), hash, numbering.next};
+            return numbering.next++;
+        }
+        if (slot.hash == hash && slot.length == (line.length | (open ? OPEN_BIT : 0)) &&
+            std::memcmp(slot.text, bytes, line.length) == 0) {
+            return slot.number;
+        }
+    }
+}
+
 void
 number_lines(const std::string& a_text,
              const std::vector<Line>& a_lines,
@@ -486,24 +563,17 @@ number_lines(const std::string& a_text,
              std::vector<std::uint32_t>& a,
              std::vector<std::uint32_t>& b)
 {
-    // A last line without a line end is another line than one with it, so
-    // that the diff tells the end that it gains or loses.
-    std::unordered_map<std::string_view, std::uint32_t> numbers;
-    std::unordered_map<std::string_view, std::uint32_t> open_numbers;
-    numbers.reserve(a_lines.size() + b_lines.size());
-    std::uint32_t next = 0;
-    const auto number = [&](const std::string& text, const Line& line) {
-        const std::string_view key(text.data() + line.start, line.length);
-        auto& table = line.end == line.start + line.length ? open_numbers : numbers;
-        return table.emplace(key, next).second ? next++ : table[key];
-    };
+    LineNumbering numbering;
+    start_numbering(numbering, a_lines.size() + b_lines.size());
     a.clear();
     b.clear();
+    a.reserve(a_lines.size());
+    b.reserve(b_lines.size());
     for (const Line& line : a_lines) {
-        a.push_back(number(a_text, line));
+        a.push_back(number_of(numbering, a_text, line));
     }
     for (const Line& line : b_lines) {
-        b.push_back(number(b_text, line));
+        b.push_back(number_of(numbering, b_text, line));
     }
 }
 
@@ -525,9 +595,17 @@ diff_lines(const std::vector<std::uint32_t>& a,
     while (tail < shorter - first && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
         ++tail;
     }
-    // How often each line stands in each text, all of it.
-    std::unordered_map<std::uint32_t, long> a_counts;
-    std::unordered_map<std::uint32_t, long> b_counts;
+    // How often each line stands in each text, all of it: the numbers are
+    // those of number_lines, 0 up.
+    std::uint32_t numbers = 0;
+    for (const std::uint32_t line : a) {
+        numbers = std::max(numbers, line + 1);
+    }
+    for (const std::uint32_t line : b) {
+        numbers = std::max(numbers, line + 1);
+    }
+    std::vector<long> a_counts(numbers, 0);
+    std::vector<long> b_counts(numbers, 0);
     for (const std::uint32_t line : a) {
         ++a_counts[line];
     }

@@ -21,6 +21,27 @@ struct Line {
 // Cuts `text` into its lines.
 std::vector<Line> split_lines(const std::string& text);
 
+// Numbers lines by their text, in the order they are first met: equal
+// lines one number, a last line without a line end apart from one with it.
+// An open table of slots, at least twice the kinds of line met, so that a
+// line costs a hash and, mostly, one comparison.
+struct LineNumbering {
+    struct Slot {
+        const char* text = nullptr;  // nullptr: free
+        std::size_t length = 0;
+        std::uint64_t hash = 0;
+        std::uint32_t number = 0;
+    };
+    std::vector<Slot> slots;
+    std::uint32_t next = 0;
+};
+
+// A numbering for about `lines` lines.
+void start_numbering(LineNumbering& numbering, std::size_t lines);
+
+// The number of the line `line` of `text`.
+std::uint32_t number_of(LineNumbering& numbering, const std::string& text, const Line& line);
+
 // Gives equal lines of `a_text` and `b_text` one number, unequal ones
 // others: the lines compared without regard to the kind of their line end
 // (LF or CR LF), but a line with none is no line with one.

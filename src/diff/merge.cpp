@@ -1,8 +1,6 @@
 #include "diff/merge.hpp"
 
 #include <cstdint>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "diff/line_diff.hpp"
@@ -21,21 +19,16 @@ struct Side {
 void
 number_sides(Side& base, Side& mine, Side& theirs)
 {
-    std::unordered_map<std::string_view, std::uint32_t> numbers;
-    std::unordered_map<std::string_view, std::uint32_t> open_numbers;
-    std::uint32_t next = 0;
     for (Side* side : {&base, &mine, &theirs}) {
         side->lines = split_lines(side->text);
+    }
+    LineNumbering numbering;
+    start_numbering(numbering, base.lines.size() + mine.lines.size() + theirs.lines.size());
+    for (Side* side : {&base, &mine, &theirs}) {
         side->numbers.clear();
+        side->numbers.reserve(side->lines.size());
         for (const Line& line : side->lines) {
-            const std::string_view key(side->text.data() + line.start, line.length);
-            // A last line without a line end is another line.
-            auto& table = line.end == line.start + line.length ? open_numbers : numbers;
-            const auto found = table.emplace(key, next);
-            if (found.second) {
-                ++next;
-            }
-            side->numbers.push_back(found.first->second);
+            side->numbers.push_back(number_of(numbering, side->text, line));
         }
     }
 }
