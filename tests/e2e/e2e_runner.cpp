@@ -70,8 +70,11 @@
 // A host run is tried again only when it left no console byte and did not
 // touch the working folder: the program flushes its banner before anything
 // else, so such a run never started (an emulator fails to start a process
-// now and then). Every such retry is logged, one line each, in the file of
-// --retry-log. A program that crashes after its start is never run again.
+// now and then). A console that holds only Wine's own words that it could
+// not start the program ("Application could not be started, ...
+// ShellExecuteEx failed: ...") is none of the program's either. Every such
+// retry is logged, one line each, in the file of --retry-log. A program
+// that crashes after its start is never run again.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -552,6 +555,17 @@ read_expected(const Case& test, const std::string& banner, const fs::path& made,
     return true;
 }
 
+// Whether `console` holds no byte of the program's: nothing, or only the
+// lines in which Wine says that it could not start it.
+bool
+console_of_no_start(const std::string& console)
+{
+    const std::string could_not = "Application could not be started";
+    return console.empty() || (console.compare(0, could_not.size(), could_not) == 0 &&
+                               console.find("ShellExecuteEx failed:") != std::string::npos &&
+                               console.find("TARVOLD") == std::string::npos);
+}
+
 // Runs `command` once in a fresh `work` folder and checks the result.
 void
 run_once(const Case& test,
@@ -584,12 +598,13 @@ run_once(const Case& test,
         if (status < 0) {
             return;
         }
-        const bool never_started = WIFEXITED(status) && read_file(caught / "stdout").empty() &&
+        const bool never_started = WIFEXITED(status) &&
+                                   console_of_no_start(read_file(caught / "stdout")) &&
                                    !expected.console.empty() && same_tree(before, snapshot(work));
         if (test.host.empty() || !never_started || attempt == HOST_START_ATTEMPTS) {
             break;
         }
-        std::cout << "NOTE: the program left no console byte and no trace (status "
+        std::cout << "NOTE: the program left no console byte of its own and no trace (status "
                   << WEXITSTATUS(status) << "): the host never started it; running it again\n";
         if (!retry_log.empty()) {
             std::ofstream(retry_log, std::ios::app)
@@ -776,12 +791,13 @@ compare_dry_run(const Case& test,
             if (status < 0) {
                 return;
             }
-            const bool never_started = WIFEXITED(status) && read_file(caught / "stdout").empty() &&
+            const bool never_started = WIFEXITED(status) &&
+                                       console_of_no_start(read_file(caught / "stdout")) &&
                                        same_tree(before, snapshot(work));
             if (test.host.empty() || !never_started || attempt == HOST_START_ATTEMPTS) {
                 break;
             }
-            std::cout << "NOTE: the program left no console byte and no trace (status "
+            std::cout << "NOTE: the program left no console byte of its own and no trace (status "
                       << WEXITSTATUS(status) << "): the host never started it; running it again\n";
             if (!retry_log.empty()) {
                 std::ofstream(retry_log, std::ios::app)
