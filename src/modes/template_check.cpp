@@ -109,18 +109,26 @@ plural(unsigned long long count)
     return count == 1 ? "" : "s";
 }
 
-// A name for the output file of the extension `extension` (".C  ", ".   ").
-void
-describe_file(const char* extension, char (&description)[32])
+// The letters of the extension `extension` (".C  ", ".   ") without its
+// dot and its padding blanks; gives their number.
+std::size_t
+trim_extension(const char* extension, char (&trimmed)[EXTENSION_WIDTH + 1])
 {
-    char trimmed[EXTENSION_WIDTH + 1];
     std::size_t length = 0;
     for (std::size_t i = 1; i < EXTENSION_WIDTH && extension[i] != ' ' && extension[i] != '\0';
          ++i) {
         trimmed[length++] = extension[i];
     }
     trimmed[length] = '\0';
-    if (length == 0) {
+    return length;
+}
+
+// A name for the output file of the extension `extension` (".C  ", ".   ").
+void
+describe_file(const char* extension, char (&description)[32])
+{
+    char trimmed[EXTENSION_WIDTH + 1];
+    if (trim_extension(extension, trimmed) == 0) {
         std::snprintf(description, sizeof description, "the make file (no extension)");
     } else {
         std::snprintf(description, sizeof description, "the .%s file", trimmed);
@@ -317,14 +325,8 @@ string_form_of_file(bool open)
     if (!open) {
         return nullptr;
     }
-    const char* extension = extension_of(output_names[current_segment]);
     char trimmed[EXTENSION_WIDTH + 1];
-    std::size_t length = 0;
-    for (std::size_t i = 1; i < EXTENSION_WIDTH && extension[i] != ' ' && extension[i] != '\0';
-         ++i) {
-        trimmed[length++] = extension[i];
-    }
-    trimmed[length] = '\0';
+    trim_extension(extension_of(output_names[current_segment]), trimmed);
     struct Kind {
         const char* extension;
         text::StringForm form;
