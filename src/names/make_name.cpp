@@ -30,6 +30,17 @@ make_name_refusal(char c)
                                        : nullptr;
 }
 
+const char*
+first_refused_byte(const char* name)
+{
+    for (const char* at = name; *at != '\0'; ++at) {
+        if (make_name_refusal(*at) != nullptr) {
+            return at;
+        }
+    }
+    return nullptr;
+}
+
 std::size_t
 make_rule_name(const char* name, char* out, std::size_t size)
 {

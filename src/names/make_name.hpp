@@ -12,6 +12,9 @@ namespace tarvold {
 // Why the byte `c` cannot stand in such a name, or nullptr where it can.
 const char* make_name_refusal(char c);
 
+// The first byte of `name` that cannot stand in such a name, or nullptr.
+const char* first_refused_byte(const char* name);
+
 // Writes `name` as a make rule names it into `out`, which holds `size`
 // bytes; gives its length, or `size` when it does not fit.
 std::size_t make_rule_name(const char* name, char* out, std::size_t size);

@@ -166,16 +166,13 @@ base_name_fits_make()
     if (base_path[0] == '\0') {
         return true;
     }
-    for (const char* at = name; *at != '\0'; ++at) {
-        const char* why = make_name_refusal(*at);
-        if (why != nullptr) {
-            const auto byte = static_cast<unsigned char>(*at);
-            char shown[16];
-            std::snprintf(
-                shown, sizeof shown, byte >= 33 && byte < 127 ? "'%c'" : "byte %02X", byte);
-            platform::console_print(text::BASE_NAME_REFUSED, name, shown, why);
-            return false;
-        }
+    const char* refused = first_refused_byte(name);
+    if (refused != nullptr) {
+        const auto byte = static_cast<unsigned char>(*refused);
+        char shown[16];
+        std::snprintf(shown, sizeof shown, byte >= 33 && byte < 127 ? "'%c'" : "byte %02X", byte);
+        platform::console_print(text::BASE_NAME_REFUSED, name, shown, make_name_refusal(*refused));
+        return false;
     }
     if (derived_names.make_base[0] == '\0' && name[0] != '\0') {
         platform::console_print(text::BASE_NAME_TOO_LONG_FOR_MAKE, name);

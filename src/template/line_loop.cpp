@@ -3,7 +3,6 @@
 #include "effects/effects.hpp"
 #include "names/letter_case.hpp"
 #include "names/make_name.hpp"
-#include "names/path_parts.hpp"
 #include "platform/text_reader.hpp"
 #include "run_state/run_state.hpp"
 #include "template/derived_markers.hpp"
@@ -48,12 +47,9 @@ read_template_line()
 bool
 base_name_taken_before_run()
 {
-    bool refused = false;
-    for (const char* at = file_name_of(base_path); *at != '\0'; ++at) {
-        refused = refused || make_name_refusal(*at) != nullptr;
-    }
     bool not_regular = false;
-    if (!refused || !platform::open_regular_text_input(template_file, template_name, not_regular)) {
+    if (first_refused_byte(derived_names.base) == nullptr ||
+        !platform::open_regular_text_input(template_file, template_name, not_regular)) {
         return true;
     }
     // The lines before the first directive, as the run reads them.

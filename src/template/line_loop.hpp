@@ -13,11 +13,11 @@ void read_template_lines();
 // nothing more can be read; line_buffer is then left as it was.
 bool read_template_line();
 
-// Whether the base name may be taken, before anything is made: a name that
-// no make file can build (make_name.hpp) is refused, and told of, where the
-// template, a regular file, asks for the derived names before its first
-// directive. Any other name passes without a look at the template, and so
-// does a template of the seed's format.
+// Whether the base name (build_derived_names has made it) may be taken,
+// before anything is made: a name that no make file can build
+// (make_name.hpp) is refused, and told of, where the template, a regular
+// file, asks for the derived names before its first directive. Any other name passes without a look
+// at the template, and so does a template of the seed's format.
 bool base_name_taken_before_run();
 
 }  // namespace tarvold
