@@ -70,6 +70,13 @@ file(GLOB shipped_skeleton_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS
 foreach(skeleton_dir IN LISTS shipped_skeleton_dirs)
   get_filename_component(skeleton ${skeleton_dir} NAME)
   install(FILES ${skeleton_dir}/TARVOLD.DAT DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvold/${skeleton})
+  # Its earlier versions, each as its changes, for the updates of programs
+  # that they made.
+  file(GLOB skeleton_history CONFIGURE_DEPENDS ${skeleton_dir}/history/*)
+  if(skeleton_history)
+    install(FILES ${skeleton_history}
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/tarvold/${skeleton}/history)
+  endif()
 endforeach()
 
 if(WIN32)

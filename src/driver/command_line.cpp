@@ -112,6 +112,7 @@ read_command_line(int argc, char** argv, bool dos_switches)
     const char* unknown = nullptr;
     const char* set[SET_LIMIT] = {};
     std::size_t set_count = 0;
+    const char* old = nullptr;
     Refusal bad = Refusal::NONE;
     const char* bad_argument = nullptr;
     bool options_ended = false;
@@ -141,7 +142,15 @@ read_command_line(int argc, char** argv, bool dos_switches)
             const char* own = joined != nullptr ? std::strchr(argument, '=') + 1
                               : at + 1 < argc   ? argv[++at]
                                                 : nullptr;
-            if (own == nullptr) {
+            if (option->kind == OptionKind::OLD) {
+                // The old template of --update: the last one given.
+                if (own == nullptr || *own == '\0') {
+                    bad_argument = bad_argument != nullptr ? bad_argument : argument;
+                    bad = bad == Refusal::NONE ? Refusal::OLD_NEEDS_TEMPLATE : bad;
+                } else {
+                    old = own;
+                }
+            } else if (own == nullptr) {
                 bad_argument = bad_argument != nullptr ? bad_argument : argument;
                 bad = bad == Refusal::NONE ? Refusal::NEEDS_ARGUMENT : bad;
             } else if (!is_name_and_value(own)) {
@@ -162,6 +171,8 @@ read_command_line(int argc, char** argv, bool dos_switches)
     CommandLine line;
     line.operand_count = kept - 1;
     line.keep_existing = given[static_cast<int>(OptionKind::NO_CLOBBER)] != nullptr;
+    line.force = given[static_cast<int>(OptionKind::FORCE)] != nullptr;
+    line.old = old;
     for (const OptionSpec& option : options()) {
         if (given[static_cast<int>(option.kind)] != nullptr && option.goes == Goes::WITH_RUN) {
             line.mode |= option.mode;
@@ -185,6 +196,10 @@ read_command_line(int argc, char** argv, bool dos_switches)
     }
     if (bad != Refusal::NONE) {
         return refuse(line, bad, bad_argument);
+    }
+    const char* old_option = given[static_cast<int>(OptionKind::OLD)];
+    if (old_option != nullptr && given[static_cast<int>(OptionKind::UPDATE)] == nullptr) {
+        return refuse(line, Refusal::OLD_WITHOUT_UPDATE, old_option);
     }
     // The first action and the first option of a run that does not go with
     // it, in the order typed.

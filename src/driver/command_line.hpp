@@ -10,12 +10,14 @@ namespace tarvold {
 // Why a command line is refused.
 enum class Refusal {
     NONE,
-    UNKNOWN_OPTION,   // an option of no meaning
-    NEEDS_BASE_PATH,  // options of a run, and no base path
-    CONFLICT,         // two options that do not go together
-    NEEDS_ARGUMENT,   // --set with nothing after it
-    BAD_ARGUMENT,     // --set with what is not NAME=VALUE
-    TOO_MANY,         // more than SET_LIMIT --set options
+    UNKNOWN_OPTION,      // an option of no meaning
+    NEEDS_BASE_PATH,     // options of a run, and no base path
+    CONFLICT,            // two options that do not go together
+    NEEDS_ARGUMENT,      // --set with nothing after it
+    BAD_ARGUMENT,        // --set with what is not NAME=VALUE
+    TOO_MANY,            // more than SET_LIMIT --set options
+    OLD_NEEDS_TEMPLATE,  // --old with nothing after it
+    OLD_WITHOUT_UPDATE,  // --old, and no --update
 };
 
 // The command line read. Options stand anywhere, as GNU tools take them:
@@ -29,6 +31,8 @@ struct CommandLine {
     Action action = Action::RUN;
     unsigned mode = 0;                // the run's mode: its options' bits (MODE_DRY_RUN, ...)
     bool keep_existing = false;       // --no-clobber: the door keeps every output file that exists
+    bool force = false;               // --force: a run empties files edited since the record
+    const char* old = nullptr;        // --old OLD: the old template of --update
     bool run_options = false;         // an option of a run was given
     bool banner = true;               // the banner comes first; no option's row says otherwise
     const char* set[SET_LIMIT] = {};  // each --set's NAME=VALUE, in the order typed

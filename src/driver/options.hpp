@@ -29,7 +29,9 @@ enum class OptionKind {
     DRY_RUN,
     DIFF,
     NO_CLOBBER,
-    SET
+    SET,
+    OLD,
+    FORCE
 };
 
 // How an option goes with the others.
@@ -67,7 +69,7 @@ constexpr unsigned MODE_DIFF = 2;
 constexpr unsigned MODE_UPDATE = 4;
 constexpr unsigned RUN_MODE_COUNT = 8;
 
-constexpr std::size_t OPTION_COUNT = 10;
+constexpr std::size_t OPTION_COUNT = 12;
 
 // The table, for what is decided as the program is compiled; the program
 // reads it through options() alone, so that one copy of it is linked (the
@@ -85,9 +87,14 @@ constexpr OptionSpec option_table[OPTION_COUNT] = {
     {OptionKind::MAKE_SKELETON, {"--make-skeleton"}, " basefn [templatefn]", Goes::ALONE,
      Action::MAKE_SKELETON, false, false, OptionKind::MAKE_SKELETON,
      "make a template from the files of the program basefn"},
-    {OptionKind::UPDATE, {"--update"}, " oldtemplatefn", Goes::WITH_RUN, Action::RUN, true, false,
-     OptionKind::NO_CLOBBER, "bring the program's files up to date with a new template", false,
+    {OptionKind::UPDATE, {"--update"}, " [oldtemplatefn] basefn [templatefn]", Goes::WITH_RUN,
+     Action::RUN, true, false, OptionKind::NO_CLOBBER,
+     "bring the program's files up to date with a new template", false,
      Action::RUN, MODE_UPDATE},
+    {OptionKind::OLD, {"--old"}, " oldtemplatefn", Goes::WITH_RUN, Action::RUN, true, false,
+     OptionKind::OLD, "the old template of --update, in place of the program's record", true},
+    {OptionKind::FORCE, {"--force"}, "", Goes::WITH_RUN, Action::RUN, true, false,
+     OptionKind::NO_CLOBBER, "run over files edited since the program's record was made"},
     {OptionKind::DRY_RUN, {"--dry-run"}, "", Goes::WITH_RUN, Action::RUN, true, false,
      OptionKind::DRY_RUN, "say what the run would do; create, empty or write nothing", false,
      Action::RUN, MODE_DRY_RUN},
@@ -124,6 +131,9 @@ built_here(OptionKind kind)
 
 // The skeletons are found where --list lists them.
 constexpr bool SKELETONS_BUILT = built_here(OptionKind::LIST);
+
+// A run leaves a program's record where --update can read it.
+constexpr bool RECORDS_BUILT = built_here(OptionKind::UPDATE);
 
 // The rows of the table, in its order, for a range-for.
 struct OptionRows {

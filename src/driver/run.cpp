@@ -8,6 +8,7 @@
 #include "driver/failure_hint.hpp"
 #include "driver/options.hpp"
 #include "driver/run_modes.hpp"
+#include "driver/run_records.hpp"
 #include "messages/messages.hpp"
 #include "modes/modes.hpp"
 #include "modes/output_identities.hpp"
@@ -79,6 +80,14 @@ int
 run_to_end(const CommandLine& line, char** argv, bool& ended)
 {
     ended = false;
+    // A run empties each file it writes: over a program with a record,
+    // none is written while one holds the user's edits, unless asked.
+    if constexpr (RECORDS_BUILT) {
+        start_run_record();
+        if (!line.force && !line.keep_existing && !run_keeps_no_edit(argv[1])) {
+            return 1;
+        }
+    }
     if (!set_up_run(line.operand_count + 1, argv) ||
         !open_template(line.operand_count >= 2 ? argv[2] : nullptr, line.run_options)) {
         return 1;
@@ -89,7 +98,16 @@ run_to_end(const CommandLine& line, char** argv, bool& ended)
         return 1;
     }
     ended = true;
-    return end_template_run();
+    int status = end_template_run();
+    // What made the program's files, for --update and --diff.
+    if constexpr (RECORDS_BUILT) {
+        const bool predict = (line.mode & MODE_DRY_RUN) != 0;
+        const char* source = line.operand_count >= 2 ? argv[2] : DEFAULT_TEMPLATE_NAME;
+        if (status == 0 && markers_asked && !keep_record_of_run(argv[1], source, predict)) {
+            status = 1;
+        }
+    }
+    return status;
 }
 
 int
@@ -129,6 +147,16 @@ refuse_command_line(const CommandLine& line)
         break;
     case Refusal::CONFLICT:
         console_print(text::OPTIONS_CONFLICT, line.refused, line.other);
+        break;
+    case Refusal::OLD_NEEDS_TEMPLATE:
+        if constexpr (built_here(OptionKind::OLD)) {
+            console_print(text::OLD_NEEDS_TEMPLATE);
+        }
+        break;
+    case Refusal::OLD_WITHOUT_UPDATE:
+        if constexpr (built_here(OptionKind::OLD)) {
+            console_print(text::OLD_WITHOUT_UPDATE, line.refused);
+        }
         break;
     case Refusal::NEEDS_ARGUMENT:
     case Refusal::BAD_ARGUMENT:

@@ -2,6 +2,8 @@
 
 #include "driver/capture.hpp"
 #include "driver/options.hpp"
+#include "driver/program_records.hpp"
+#include "driver/recorded_run.hpp"
 #include "driver/update_program.hpp"
 #include "messages/messages.hpp"
 #include "modes/capture_run.hpp"
@@ -35,9 +37,33 @@ dry_run_template(const CommandLine& line, char** argv)
 int
 diff_template(const CommandLine& line, char** argv)
 {
+    // The base path alone, of a program with a record: what a run of the
+    // template that made it, with its values and year, would change (the
+    // user's edits).
+    static ProgramRecord record;
+    static std::string record_name;
+    static FoundTemplate found;
+    char* argument = line.operand_count >= 2 ? argv[2] : nullptr;
+    bool recorded = false;
+    if (line.operand_count == 1) {
+        const RecordFound read = read_program_record(argv[1], record, record_name);
+        if (read == RecordFound::FAILED) {
+            return 2;
+        }
+        recorded = read == RecordFound::READ;
+        if (recorded && !find_recorded_template(argv[1], record, found)) {
+            return 2;
+        }
+        if (recorded) {
+            give_recorded_values(record, record_name.c_str(), true, line);
+            argument = &found.name[0];
+        }
+    }
     predict_on_door_in_use(true);
-    const bool read =
-        capture_template(argv[0], argv[1], line.operand_count >= 2 ? argv[2] : nullptr, true);
+    if (recorded) {
+        put_found_template(found);
+    }
+    const bool read = capture_template(argv[0], argv[1], argument, true);
     stop_predicting();
     return read ? print_differences() : 2;
 }

@@ -7,16 +7,20 @@
 #include "diff/merge.hpp"
 #include "diff/unified.hpp"
 #include "driver/capture.hpp"
+#include "driver/program_records.hpp"
+#include "driver/recorded_run.hpp"
 #include "driver/run.hpp"
 #include "messages/messages.hpp"
 #include "modes/capture_run.hpp"
 #include "modes/output_identities.hpp"
 #include "modes/predicted_disk.hpp"
 #include "modes/progress_line.hpp"
+#include "names/path_parts.hpp"
 #include "platform/console.hpp"
 #include "platform/native_name.hpp"
 #include "platform/text_writer.hpp"
 #include "platform/whole_file.hpp"
+#include "record/sha256.hpp"
 #include "run_state/run_state.hpp"
 #include "values/given_values.hpp"
 
@@ -80,7 +84,12 @@ know_template(const char* argument, KnownTemplate& known)
 // Reads the template `argument` on a predicting door, `other` noted as a
 // template no output may be. Gives false after an error line.
 bool
-capture(char** argv, char* argument, const KnownTemplate& other, bool is_new)
+capture(char* program,
+        char* base,
+        char* argument,
+        const KnownTemplate& other,
+        bool is_new,
+        const FoundTemplate* found)
 {
     reset_template_run();
     forget_output_identities();
@@ -89,7 +98,10 @@ capture(char** argv, char* argument, const KnownTemplate& other, bool is_new)
     }
     refuse_unknown_set_names(is_new);
     predict_on_door_in_use(true, true);
-    return capture_template(argv[0], argv[2], argument, is_new);
+    if (found != nullptr) {
+        put_found_template(*found);
+    }
+    return capture_template(program, base, argument, is_new);
 }
 
 // What an update does with one file.
@@ -114,8 +126,35 @@ struct Plan {
 
 // Decides what the file `output` gets; `old` is the old template's output of
 // the same name, or nullptr.
+// What the update knows of the run that made the program.
+struct Made {
+    const ProgramRecord* record = nullptr;  // the program's record, or none
+    bool same_template = false;             // the new template's text is the old one's
+};
+
+// The digest that the record holds for the file `name` of the program, or
+// nullptr (none, or a file --no-clobber kept).
+const std::string*
+made_digest(const Made& made, const std::string& name)
+{
+    if (made.record == nullptr) {
+        return nullptr;
+    }
+    const char* own = file_name_of(name.c_str());
+    for (const RecordedFile& file : made.record->files) {
+        if (file.name == own && !file.digest.empty()) {
+            return &file.digest;
+        }
+    }
+    return nullptr;
+}
+
 Plan
-plan_file(const Captured& output, const Captured* old, const char* old_label, const char* new_label)
+plan_file(const Captured& output,
+          const Captured* old,
+          const Made& made,
+          const char* old_label,
+          const char* new_label)
 {
     Plan plan;
     plan.name = output.name;
@@ -128,16 +167,31 @@ plan_file(const Captured& output, const Captured* old, const char* old_label, co
         return plan;
     }
     static const std::string nothing;
-    const std::string& base = old != nullptr ? old->bytes : nothing;
+    const std::string* base = old != nullptr ? &old->bytes : &nothing;
     const std::string& mine = plan.user;
     const std::string& theirs = output.bytes;
+    // The record tells the file as it was made: where the old template no
+    // longer gives those bytes, a file left as made is the user's own
+    // base, and a file changed since may meet conflicts of no edit.
+    const std::string* digest = old != nullptr ? made_digest(made, output.name) : nullptr;
+    if (digest != nullptr && plan.exists && file_digest(*base) != *digest) {
+        if (file_digest(mine) == *digest) {
+            console_print(text::UPDATE_NOT_AS_MADE, name);
+            base = &mine;
+        } else {
+            console_print(text::UPDATE_BASE_UNSURE, name);
+        }
+    }
     if (!plan.exists) {
         plan.verdict = old != nullptr ? Verdict::DELETED : Verdict::CREATED;
         plan.result = theirs;
-    } else if (old != nullptr && mine == base && theirs != base) {
+    } else if (old != nullptr && mine == *base && theirs != *base) {
         plan.verdict = Verdict::UPDATED;
         plan.result = theirs;
-    } else if (old != nullptr && (theirs == base || mine == base)) {
+    } else if (old != nullptr && theirs == *base && (mine == *base || made.same_template)) {
+        // Nothing new for it: the template is the one that made it.
+        plan.verdict = Verdict::UP_TO_DATE;
+    } else if (old != nullptr && (theirs == *base || mine == *base)) {
         plan.verdict = Verdict::KEPT;
     } else if (mine == theirs) {
         plan.verdict = Verdict::UP_TO_DATE;
@@ -147,7 +201,7 @@ plan_file(const Captured& output, const Captured* old, const char* old_label, co
         plan.verdict = Verdict::REFUSED;
     } else {
         begin_progress(text::PROGRESS_MERGING, name);
-        plan.places = merge_texts(base, mine, theirs, {name, old_label, new_label}, plan.result);
+        plan.places = merge_texts(*base, mine, theirs, {name, old_label, new_label}, plan.result);
         end_progress();
         plan.verdict = plan.result == mine ? Verdict::UP_TO_DATE : Verdict::MERGED;
     }
@@ -314,51 +368,173 @@ struct UpdateMode {
     const char* would;               // the words before a verdict's verb
     int trouble;                     // the exit status of trouble
     int (*status)(const Tally& tally);
+    bool records;  // the program's record names the new template after, or would
 };
 
-const UpdateMode UPDATE_WRITES = {clear_leftover, write_file, true, "", 1, status_of_update};
+const UpdateMode UPDATE_WRITES = {clear_leftover, write_file, true, "", 1, status_of_update, true};
 const UpdateMode UPDATE_PREDICTS = {
-    leave_as_it_is, ask_about_file, true, "would be ", 1, status_of_update};
-const UpdateMode UPDATE_PRINTS = {leave_as_it_is, print_patch, false, "", 2, status_of_patch};
+    leave_as_it_is, ask_about_file, true, "would be ", 1, status_of_update, true};
+const UpdateMode UPDATE_PRINTS = {
+    leave_as_it_is, print_patch, false, "", 2, status_of_patch, false};
+
+namespace {
+
+// Which operand of an update is which, and what the program's record
+// gives it.
+struct UpdateOperands {
+    char* old_template = nullptr;  // as typed, or the one the record names, or found by digest
+    char* base = nullptr;
+    char* new_template = nullptr;  // as typed, or the record's, or nullptr for the default
+    bool positional = false;       // the old template is the first operand: today's OLD BASE
+    bool from_record = false;      // the old template is the record's
+    ProgramRecord record;
+    std::string record_name;
+    bool has_record = false;
+    FoundTemplate found;
+    std::string found_name;  // what old_template points into
+    std::string new_name;    // what new_template points into, from the record
+};
+
+// Reads the command line's operands: --update BASE [TEMPLATE] with the old
+// template from --old or the program's record, or OLD BASE [TEMPLATE];
+// with two operands and no --old, a record for the first makes them BASE
+// TEMPLATE. Gives false after telling what is wrong.
+bool
+read_operands(const CommandLine& line, char** argv, UpdateOperands& operands)
+{
+    const int count = line.operand_count;
+    if (line.old != nullptr && count > 2) {
+        console_print(text::UPDATE_TOO_MANY);
+        return false;
+    }
+    const RecordFound first = read_program_record(argv[1], operands.record, operands.record_name);
+    if (first == RecordFound::FAILED) {
+        return false;
+    }
+    if (line.old != nullptr || count == 1 || (count == 2 && first == RecordFound::READ)) {
+        operands.base = argv[1];
+        operands.new_template = count == 2 ? argv[2] : nullptr;
+        operands.has_record = first == RecordFound::READ;
+        operands.old_template = const_cast<char*>(line.old);
+    } else {
+        operands.positional = true;
+        operands.old_template = argv[1];
+        operands.base = argv[2];
+        operands.new_template = count >= 3 ? argv[3] : nullptr;
+        const RecordFound found =
+            read_program_record(operands.base, operands.record, operands.record_name);
+        if (found == RecordFound::FAILED) {
+            return false;
+        }
+        operands.has_record = found == RecordFound::READ;
+    }
+    if (operands.old_template == nullptr) {
+        if (!operands.has_record) {
+            console_print(text::UPDATE_NO_RECORD, operands.base, operands.record_name.c_str());
+            return false;
+        }
+        if (!find_recorded_template(operands.base, operands.record, operands.found)) {
+            return false;
+        }
+        operands.from_record = true;
+        operands.found_name = operands.found.name;
+        operands.old_template = &operands.found_name[0];
+    }
+    if (operands.new_template == nullptr && operands.has_record) {
+        operands.new_name = operands.record.template_source;
+        operands.new_template = &operands.new_name[0];
+    }
+    return true;
+}
+
+// The record's digest of the template read last, to tell whether the new
+// template is the one that made the program.
+bool
+template_is_recorded(const ProgramRecord& record)
+{
+    std::string text;
+    if (platform::read_whole_file(template_name, text, UINT64_MAX) != platform::ReadOutcome::READ) {
+        return false;
+    }
+    DigestText digest;
+    template_digest(text.data(), text.size(), digest);
+    return record.template_digest == digest;
+}
+
+}  // namespace
 
 int
 update_program(const CommandLine& line, char** argv, const UpdateMode& mode)
 {
-    if (line.operand_count < 2) {
-        console_print(text::UPDATE_NEEDS_BASE_PATH);
+    if (line.operand_count < 1) {
+        return mode.trouble;  // the command line is refused first
+    }
+    static UpdateOperands operands;
+    operands = UpdateOperands{};
+    if (!read_operands(line, argv, operands)) {
         return mode.trouble;
     }
-    char* old_template = argv[1];
-    char* new_template = line.operand_count >= 3 ? argv[3] : nullptr;
+    char* const old_template = operands.old_template;
+    char* const new_template = operands.new_template;
     static KnownTemplate old_known;
     static KnownTemplate new_known;
     if (!know_template(old_template, old_known) || !know_template(new_template, new_known)) {
         return mode.trouble;
     }
-    // The old template takes the --set values it names; the new one must
-    // name each.
-    const bool old_read = capture(argv, old_template, new_known, false);
+    // The old template makes the program's files again: with the record's
+    // values and year, or, for a program without one, the --set values it
+    // names; the new one must name each --set, and takes the values the
+    // user gave the program.
+    const char* record_name = operands.record_name.c_str();
+    if (operands.has_record) {
+        give_recorded_values(operands.record, record_name, true, line);
+    }
+    const bool old_read = capture(argv[0],
+                                  operands.base,
+                                  old_template,
+                                  new_known,
+                                  false,
+                                  operands.found.in_memory ? &operands.found : nullptr);
     const std::vector<Captured> old_outputs = take_captured();
     if (!old_read) {
         stop_predicting();
+        if (operands.positional) {
+            console_print(text::UPDATE_OPERANDS_HINT);
+        }
         return mode.trouble;
     }
-    const bool new_read = capture(argv, new_template, old_known, true);
+    if (operands.has_record) {
+        give_recorded_values(operands.record, record_name, false, line);
+    }
+    const bool new_read = capture(argv[0], operands.base, new_template, old_known, true, nullptr);
     Tally tally;
     tally.failed = capture_failed();
     const std::vector<Captured> new_outputs = take_captured();
     stop_predicting();
     if (!new_read) {
+        if (operands.positional) {
+            console_print(text::UPDATE_OPERANDS_HINT);
+        }
         return mode.trouble;
+    }
+    Made made;
+    if (operands.has_record) {
+        made.record = &operands.record;
+        made.same_template = template_is_recorded(operands.record);
     }
     // Every file is read and merged before any is written: a file that
     // cannot be read stops none of the others half way.
+    const std::string old_label =
+        operands.from_record ? recorded_label(operands.record) : std::string(old_template);
     const std::string new_label = new_template != nullptr ? new_template : "TARVOLD.DAT";
     std::vector<Plan> plans;
     for (const Captured& output : new_outputs) {
         mode.read(output.name.c_str());
-        plans.push_back(plan_file(
-            output, find_output(old_outputs, output.name), old_template, new_label.c_str()));
+        plans.push_back(plan_file(output,
+                                  find_output(old_outputs, output.name),
+                                  made,
+                                  old_label.c_str(),
+                                  new_label.c_str()));
         tally.failed = tally.failed || plans.back().verdict == Verdict::REFUSED;
         tally.conflict = tally.conflict || plans.back().places != 0;
     }
@@ -375,6 +551,18 @@ update_program(const CommandLine& line, char** argv, const UpdateMode& mode)
         if (mode.tells && find_output(new_outputs, old.name) == nullptr &&
             platform::name_exists(old.name.c_str())) {
             console_print(text::UPDATE_LEFT_OVER, old.name.c_str());
+        }
+    }
+    // The record names the new template now, a merge with conflicts too,
+    // so that the next update starts from it; an update that could not
+    // write a file keeps the old record, which made that file.
+    if (mode.records && !tally.failed && markers_asked) {
+        std::vector<MadeFile> files;
+        for (const Captured& output : new_outputs) {
+            files.push_back({output.name, file_digest(output.bytes)});
+        }
+        if (!keep_program_record(operands.base, new_label.c_str(), files, mode.would[0] != '\0')) {
+            tally.failed = true;
         }
     }
     return mode.status(tally);

@@ -204,6 +204,11 @@ inline constexpr char SET_NEEDS_VALUE[] =
 inline constexpr char SET_MALFORMED[] =
     "Error: --set %s is not NAME=VALUE, a name of letters, digits and underscores; tarvold --help "
     "lists the options\n";
+inline constexpr char OLD_NEEDS_TEMPLATE[] =
+    "Error: --old needs the old template; tarvold --help lists the options\n";
+inline constexpr char OLD_WITHOUT_UPDATE[] =
+    "Error: %s names the old template of --update, which is not given; tarvold --help lists "
+    "the options\n";
 inline constexpr char SET_TOO_MANY[] =
     "Error: more than %llu --set options; tarvold --help lists the options\n";
 inline constexpr char OPTIONS_CONFLICT[] =
@@ -254,8 +259,41 @@ inline constexpr char UPDATE_KEEPS_NOT[] =
     "Error: a new file could not keep the owner, permissions or attributes of %s; it is left as "
     "it is!\n";
 inline constexpr char UPDATE_EXISTS[] = "Error: %s came to exist meanwhile; it is left as it is!\n";
-inline constexpr char UPDATE_NEEDS_BASE_PATH[] =
-    "Error: --update needs the old template and a base path; tarvold --help lists the options\n";
+inline constexpr char UPDATE_TOO_MANY[] =
+    "Error: beside --old, --update takes a base path and the new template alone; tarvold --help "
+    "lists the options\n";
+inline constexpr char UPDATE_OPERANDS_HINT[] =
+    "Hint: --update reads OLD BASE [TEMPLATE], the old template first; or name it anywhere with "
+    "--old: tarvold --update --old OLD BASE [TEMPLATE]\n";
+inline constexpr char UPDATE_NO_RECORD[] =
+    "Error: %s has no record of what made it (%s); name the old template with --old OLD\n";
+inline constexpr char UPDATE_OLD_NOT_FOUND[] =
+    "Error: the template that made %s (%s, sha256 %s) is found nowhere: not as it is now, "
+    "nor among the skeletons' earlier versions or the copies in %s; give it with --old OLD\n";
+inline constexpr char UPDATE_NOT_AS_MADE[] =
+    "%s: the old template no longer gives the file it made; it is taken as the record holds "
+    "it\n";
+inline constexpr char UPDATE_BASE_UNSURE[] =
+    "Warning: %s: the old template no longer gives the file it made, and the file has changed "
+    "since: a conflict may stand where you changed nothing\n";
+
+// A program's record: .tarvold/NAME beside its files.
+inline constexpr char RECORD_MALFORMED[] =
+    "Error: %s:%llu: this is no line of a program's record; the record is not read\n";
+inline constexpr char RECORD_NEWER[] =
+    "Error: %s was written by TARVOLD %s, which is newer than this one (%s); it is not read\n";
+inline constexpr char RECORD_CANNOT_READ[] = "Error: couldn't read the program's record %s!\n";
+inline constexpr char RECORD_CANNOT_WRITE[] = "Error: couldn't write the program's record %s!\n";
+inline constexpr char RECORD_NOT_REGULAR[] =
+    "Error: the program's record %s is not a regular file; it is left as it is!\n";
+inline constexpr char RERUN_EDITED[] =
+    "Error: %s has changed since TARVOLD made it; a run would empty it\n";
+inline constexpr char RERUN_REFUSED[] =
+    "Nothing was written. tarvold --diff %s shows what a run would undo, tarvold --update %s "
+    "merges a new template into the changes, and --force runs over them.\n";
+inline constexpr char COPY_NOT_KEPT[] =
+    "Warning: couldn't keep a copy of the template as %s; an update will need it given with "
+    "--old\n";
 
 // --check: each warning and note is the text of a finding (CHECK_FINDING:
 // the template, the line, warning or note, then the text, which a line end

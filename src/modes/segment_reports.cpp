@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "messages/messages.hpp"
+#include "modes/made_outputs.hpp"
 #include "modes/output_identities.hpp"
 #include "platform/console.hpp"
+#include "platform/host_kind.hpp"
 #include "run_state/run_state.hpp"
+#include "template/output_file_name.hpp"
 #include "template/segment_table.hpp"
 
 namespace tarvold {
@@ -69,6 +72,15 @@ void
 report_segment_opened(int row, OutputOutcome outcome, bool predicted)
 {
     const char* name = output_names[row];
+    // What the program's record lists: the files made and those kept.
+    if constexpr (!platform::ON_DOS) {
+        if (outcome == OutputOutcome::KEPT || outcome == OutputOutcome::OPENED ||
+            outcome == OutputOutcome::CREATED || outcome == OutputOutcome::EMPTIED) {
+            char file_name[OUTPUT_NAME_LIMIT + 1];
+            form_output_file_name(row, file_name);
+            note_made_output(file_name, outcome == OutputOutcome::KEPT);
+        }
+    }
     // A kept file's warning stands in place of the messages of its opening
     // and closing.
     if (outcome == OutputOutcome::KEPT) {

@@ -16,7 +16,7 @@ user_folder(UserFiles kind, char (&path)[ARGUMENT_LIMIT + 1])
     static const char* const config[] = {".config", nullptr};
     static const char* const data[] = {".local", "share", nullptr};
     if constexpr (platform::ON_WINDOWS) {
-        base = absolute_folder("APPDATA");
+        base = absolute_folder(kind == UserFiles::COPIES ? "LOCALAPPDATA" : "APPDATA");
         below = none;
     } else {
         base = absolute_folder(kind == UserFiles::CONFIG ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");

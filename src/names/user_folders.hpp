@@ -6,13 +6,15 @@
 // on Windows %APPDATA%\tarvold for both kinds; elsewhere the XDG base
 // directories, $XDG_CONFIG_HOME/tarvold (else ~/.config/tarvold) for what
 // the user sets, and $XDG_DATA_HOME/tarvold (else ~/.local/share/tarvold)
-// for the user's skeletons. A variable counts only when it holds an
+// for the user's skeletons and the copies of templates. A variable counts only when it holds an
 // absolute path.
 namespace tarvold {
 
 enum class UserFiles {
     CONFIG,  // the values file
     DATA,    // the user's skeletons
+    COPIES,  // the copies of the templates that made programs (Windows:
+             // %LOCALAPPDATA%\tarvold, as what belongs to this machine)
 };
 
 // Stores that folder of `kind` in `path`. Gives false when none is given,

@@ -76,6 +76,7 @@ enum class ValueSource : unsigned char {
     FILE,     // the values file's line `given_line`
     SET,      // a --set option
     DERIVED,  // made from the value `from` (the version's numbers)
+    RECORD,   // the program's record, its value `given_line`
 };
 struct TemplateValues {
     char names[VALUE_LIMIT][VALUE_NAME_LIMIT + 1] = {};

@@ -263,6 +263,16 @@ follow_relative_path(Path& path, const char* relative)
     return true;
 }
 
+void
+each_skeleton_folder(void (*visit)(const char* folder, void* context), void* context)
+{
+    static Folders folders;
+    skeleton_folders(folders);
+    for (std::size_t i = 0; i < folders.count; ++i) {
+        visit(folders.paths[i], context);
+    }
+}
+
 bool
 is_skeleton_name(const char* name)
 {

@@ -27,6 +27,10 @@ bool find_skeleton(const char* argument, char (&path)[ARGUMENT_LIMIT + 1]);
 // climbs above the root or does not fit.
 bool follow_relative_path(char (&path)[ARGUMENT_LIMIT + 1], const char* relative);
 
+// Calls `visit` with each folder searched for skeletons, in the order
+// searched (see above; the user's own first).
+void each_skeleton_folder(void (*visit)(const char* folder, void* context), void* context);
+
 // Prints the names of the skeletons found, on one line, with a pointer to
 // --list: the hint after a template that could not be opened.
 void print_skeleton_hint();

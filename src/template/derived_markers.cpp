@@ -60,13 +60,23 @@ year_of(std::uint64_t seconds)
     return static_cast<long>(era * 400 + year_of_era + (month_from_march >= 10 ? 1 : 0));
 }
 
+// The year of a program's record that the run takes, or 0, and whether
+// it wins over SOURCE_DATE_EPOCH.
+long recorded_year = 0;
+bool recorded_year_wins = false;
+
 // The year of the run: of SOURCE_DATE_EPOCH when it is set, so that a
 // generated project can be reproduced (check_source_date has refused a
-// malformed one); else of the clock.
+// malformed one); else of the clock. A run from a program's record takes
+// the record's year in place of the clock's, and over SOURCE_DATE_EPOCH
+// where it must make what was made.
 long
 run_year()
 {
     std::uint64_t seconds = 0;
+    if (recorded_year != 0 && (recorded_year_wins || !read_source_date(seconds))) {
+        return recorded_year;
+    }
     if (!read_source_date(seconds)) {
         const std::time_t now = std::time(nullptr);
         seconds = now > 0 ? static_cast<std::uint64_t>(now) : 0;
@@ -94,6 +104,13 @@ read_source_date(std::uint64_t& seconds)
         }
     }
     return true;
+}
+
+void
+use_recorded_year(long year, bool wins)
+{
+    recorded_year = year;
+    recorded_year_wins = wins;
 }
 
 bool

@@ -42,6 +42,10 @@ bool read_source_date(std::uint64_t& seconds);
 // a date that is not the one meant is never used in silence.
 bool check_source_date();
 
+// The year that the runs from a program's record take in place of the
+// clock's (0 for none); with `wins`, in place of SOURCE_DATE_EPOCH's too.
+void use_recorded_year(long year, bool wins);
+
 // Fills the derived names from base_path, and the year from
 // SOURCE_DATE_EPOCH or the clock. Gives the length of the longest text that
 // any marker stands for, for the size of output_line.

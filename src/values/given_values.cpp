@@ -32,6 +32,9 @@ struct GivenValues {
     const char* option = "";           // the spelling of the option that gives them
     const char* const* set = nullptr;  // the --set arguments, in the order typed
     std::size_t set_count = 0;
+    const RecordValue* recorded = nullptr;  // the program's record's, after the --set options
+    std::size_t recorded_count = 0;
+    const char* record_name = "";
     bool use_file = false;       // the run reads the values file (not the check)
     bool refuse_unknown = true;  // a --set of no value of the template is an error
     bool file_read = false;
@@ -185,6 +188,16 @@ find_given_value(const char* name, std::size_t length, GivenValue& found)
             return true;
         }
     }
+    for (std::size_t i = 0; i < given_values.recorded_count; ++i) {
+        const RecordValue& value = given_values.recorded[i];
+        if (std::strlen(value.name) == length && std::strncmp(value.name, name, length) == 0) {
+            found.text = value.text;
+            found.length = value.length;
+            found.source = ValueSource::RECORD;
+            found.line = i;
+            return true;
+        }
+    }
     if (!given_values.use_file) {
         return false;
     }
@@ -204,6 +217,20 @@ find_given_value(const char* name, std::size_t length, GivenValue& found)
         }
     }
     return false;
+}
+
+void
+give_record_values(const RecordValue* values, std::size_t count, const char* record_name)
+{
+    given_values.recorded = values;
+    given_values.recorded_count = count;
+    given_values.record_name = record_name;
+}
+
+const RecordValue&
+record_value(std::uint64_t line)
+{
+    return given_values.recorded[line];
 }
 
 void
@@ -243,6 +270,8 @@ describe_source(ValueSource source, std::uint64_t line, char* text, std::size_t 
         char quoted[text::QUOTED_TEXT_LIMIT + 4];
         text::quote_typed_text(given_values.set[line], quoted, sizeof quoted);
         std::snprintf(text, size, "%s %s", given_values.option, quoted);
+    } else if (source == ValueSource::RECORD) {
+        std::snprintf(text, size, "the program's record %s", given_values.record_name);
     } else {
         std::snprintf(text,
                       size,
@@ -264,6 +293,7 @@ describe_value_source(std::size_t index, char* text, std::size_t size)
         break;
     case ValueSource::FILE:
     case ValueSource::SET:
+    case ValueSource::RECORD:
         describe_source(
             template_values.sources[index], template_values.given_line[index], text, size);
         break;

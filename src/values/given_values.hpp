@@ -31,6 +31,24 @@ struct GivenValue {
 // skeleton takes the command line's alone. Forgets those given before.
 void give_values(const char* option, const char* const* set, std::size_t count, bool use_file);
 
+// A value that a program's record holds (record/program_record.hpp):
+// given after the --set options and before the values file, so that an
+// update makes what the program was made with, and the --set options of
+// the update win.
+struct RecordValue {
+    const char* name;  // without its %%
+    const char* text;
+    std::size_t length;
+    ValueSource source;  // where the record says it came from: DEFAULT, FILE or SET
+};
+
+// The values of the record `record_name` (which must live while they are
+// given, as `values` must); none after give_values.
+void give_record_values(const RecordValue* values, std::size_t count, const char* record_name);
+
+// The value of the record that a value's source RECORD, `line`, names.
+const RecordValue& record_value(std::uint64_t line);
+
 // The spelling of the option that gives the values, as give_values was told.
 const char* set_option();
 

@@ -74,15 +74,16 @@ expect_name() {
 
 expect "tarvold --dr" "--dry-run"
 expect "tarvold --n" "--no-clobber"
-expect "tarvold --" "--help --version --list --check --make-skeleton --update --dry-run --diff --no-clobber --set --"
-expect "tarvold --dry-run --" "--update --diff --no-clobber --set --"
+expect "tarvold --" "--help --version --list --check --make-skeleton --update --old --force --dry-run --diff --no-clobber --set --"
+expect "tarvold --dry-run --" "--update --old --force --diff --no-clobber --set --"
 expect "tarvold --dry-run --dry" ""
 expect "tarvold --check -" "--"
-expect "tarvold myapp --" "--update --dry-run --diff --no-clobber --set --"
+expect "tarvold myapp --" "--update --old --force --dry-run --diff --no-clobber --set --"
 expect "tarvold myapp gui --d" "--dry-run --diff"
-expect "tarvold myapp --no-clobber gui --" "--dry-run --set --"
+# --force and --no-clobber do not go together.
+expect "tarvold myapp --no-clobber gui --" "--old --dry-run --set --"
 # --diff and --no-clobber do not go together.
-expect "tarvold --diff myapp --" "--update --dry-run --set --"
+expect "tarvold --diff myapp --" "--update --old --force --dry-run --set --"
 expect "tarvold -- -" ""
 expect "tarvold myapp g" "gui"
 expect "tarvold myapp d" "dialog dll"
@@ -98,6 +99,15 @@ expect "tarvold --update g" "gui"
 expect "tarvold --update gui su" "sub"
 expect "tarvold --update gui myapp d" "dialog dll"
 expect "tarvold --update gui myapp gui " ""
+# With --old, or a record beside the first operand, the base path comes
+# first and the new template after it.
+expect "tarvold --update --old g" "gui"
+expect "tarvold --update --old gui su" "sub"
+expect "tarvold --update --old gui myapp d" "dialog dll"
+expect "tarvold --update --old=gui myapp gui " ""
+mkdir .tarvold && touch .tarvold/recorded
+expect "tarvold --update recorded d" "dialog dll"
+expect "tarvold --update recorded gui " ""
 expect "tarvold myapp gui " ""
 expect "tarvold --version " ""
 expect "tarvold --list " ""

@@ -219,11 +219,14 @@ def read_tree(top, tree, keep=lambda name: True):
 
 
 def expected_tree(before, out):
-    """What the run's folder held before the run, with out/ over it."""
+    """What the run's folder held before the run, with out/ over it. The
+    DOS build keeps no program's record: what out/ holds in a .tarvold
+    folder (a name DOS could not give it either) is not made there."""
     tree = dict(before)
     if os.path.isdir(out):
         read_tree(out, tree, lambda name: name != ".gitkeep")
-    return tree
+    return {name: data for name, data in tree.items()
+            if ".TARVOLD" not in name.replace("\\", "/").split("/") or name in before}
 
 
 def actual_tree(folder):

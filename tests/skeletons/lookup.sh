@@ -34,7 +34,8 @@ same_as_path() {
     grep -q "^Template file: $path$cr\$" "$scratch/console" ||
         fail "$program myapp $name read: $(grep 'Template file' "$scratch/console")"
     (cd "$scratch/by-path" && "$program" myapp "$path" > /dev/null)
-    diff -r "$scratch/by-name" "$scratch/by-path" > /dev/null || fail "$name and $path gave other files"
+    # The records name the template as it was named: a skeleton, a path.
+    diff -r -x .tarvold "$scratch/by-name" "$scratch/by-path" > /dev/null || fail "$name and $path gave other files"
     echo "$program myapp $name: $path"
 }
 

@@ -1,0 +1,231 @@
+#include "driver/program_records.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/version.hpp"
+#include "messages/messages.hpp"
+#include "modes/made_outputs.hpp"
+#include "names/path_parts.hpp"
+#include "platform/console.hpp"
+#include "platform/disk.hpp"
+#include "platform/file_probe.hpp"
+#include "platform/whole_file.hpp"
+#include "record/sha256.hpp"
+#include "run_state/run_state.hpp"
+#include "skeletons/template_store.hpp"
+#include "values/given_values.hpp"
+
+namespace tarvold {
+namespace {
+
+using platform::console_print;
+
+// A record is a few hundred bytes; this bounds what is read as one.
+constexpr std::uint64_t RECORD_LIMIT = 1024 * 1024;
+
+// The values of the template read last, with where each came from as the
+// record says it: a value the record gave keeps the source it had there.
+void
+record_values(ProgramRecord& record)
+{
+    for (std::size_t i = 0; i < template_values.count; ++i) {
+        ValueSource source = template_values.sources[i];
+        if (source == ValueSource::DERIVED) {
+            continue;
+        }
+        if (source == ValueSource::RECORD) {
+            source = record_value(template_values.given_line[i]).source;
+        }
+        record.values.push_back(
+            {template_values.names[i] + 2,
+             std::string(template_values.texts[i], template_values.text_lengths[i]),
+             source});
+    }
+}
+
+std::size_t
+line_count(const std::string& text)
+{
+    std::size_t lines = 0;
+    for (const char c : text) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    return lines;
+}
+
+// Keeps a copy of the template `text` unless it is a skeleton that comes
+// with the program, whose earlier versions the program carries.
+void
+keep_copy(const std::string& text, const char* digest)
+{
+    if (is_shipped_skeleton(template_name)) {
+        return;
+    }
+    std::string where;
+    if (!keep_template_copy(text, digest, where)) {
+        console_print(text::COPY_NOT_KEPT, where.empty() ? "(no folder of copies)" : where.c_str());
+    }
+}
+
+}  // namespace
+
+RecordFound
+read_program_record(const char* base, ProgramRecord& record, std::string& name)
+{
+    name = record_name_of(base);
+    std::string text;
+    switch (platform::read_whole_file(name.c_str(), text, RECORD_LIMIT)) {
+    case platform::ReadOutcome::MISSING:
+        return RecordFound::NONE;
+    case platform::ReadOutcome::READ:
+        break;
+    case platform::ReadOutcome::NOT_REGULAR:
+        console_print(text::RECORD_NOT_REGULAR, name.c_str());
+        return RecordFound::FAILED;
+    case platform::ReadOutcome::TOO_LARGE:
+    case platform::ReadOutcome::FAILED:
+        console_print(text::RECORD_CANNOT_READ, name.c_str());
+        return RecordFound::FAILED;
+    }
+    std::uint64_t line = 0;
+    switch (parse_record(text, VERSION_TEXT, record, line)) {
+    case RecordReading::READ:
+        return RecordFound::READ;
+    case RecordReading::MALFORMED:
+        console_print(text::RECORD_MALFORMED, name.c_str(), static_cast<unsigned long long>(line));
+        return RecordFound::FAILED;
+    case RecordReading::NEWER:
+        console_print(text::RECORD_NEWER, name.c_str(), record.made_by.c_str(), VERSION_TEXT);
+        return RecordFound::FAILED;
+    }
+    return RecordFound::FAILED;
+}
+
+void
+start_run_record()
+{
+    forget_made_outputs();
+}
+
+bool
+keep_record_of_run(const char* base, const char* source, bool predict)
+{
+    return keep_program_record(base, source, files_of_run(predict), predict);
+}
+
+// A file changed since the record's run: a plain run would empty it.
+// A program without a record runs as ever.
+bool
+run_keeps_no_edit(const char* base)
+{
+    ProgramRecord record;
+    std::string name;
+    const RecordFound found = read_program_record(base, record, name);
+    if (found != RecordFound::READ) {
+        return found == RecordFound::NONE;
+    }
+    bool edited = false;
+    for (const RecordedFile& file : record.files) {
+        const std::string file_name = program_file_name(base, file.name);
+        std::string bytes;
+        if (platform::read_whole_file(file_name.c_str(), bytes, UINT64_MAX) !=
+            platform::ReadOutcome::READ) {
+            continue;
+        }
+        // A file that --no-clobber kept is the user's, whatever it holds.
+        if (file.digest.empty() || file_digest(bytes) != file.digest) {
+            console_print(text::RERUN_EDITED, file_name.c_str());
+            edited = true;
+        }
+    }
+    if (edited) {
+        console_print(text::RERUN_REFUSED, base, base);
+    }
+    return !edited;
+}
+
+std::vector<MadeFile>
+files_of_run(bool predict)
+{
+    std::vector<MadeFile> files;
+    for (std::size_t i = 0; i < made_output_count(); ++i) {
+        MadeFile file{made_output_name(i), ""};
+        std::string bytes;
+        if (!made_output_kept(i) && !predict &&
+            platform::read_whole_file(file.name.c_str(), bytes, UINT64_MAX) ==
+                platform::ReadOutcome::READ) {
+            file.digest = file_digest(bytes);
+        } else if (!made_output_kept(i)) {
+            file.digest.assign(DIGEST_TEXT_LENGTH, '0');
+        }
+        files.push_back(file);
+    }
+    return files;
+}
+
+bool
+keep_program_record(const char* base,
+                    const char* source,
+                    const std::vector<MadeFile>& files,
+                    bool predict)
+{
+    ProgramRecord record;
+    record.made_by = VERSION_TEXT;
+    record.template_source = source;
+    std::string text;
+    if (platform::read_whole_file(template_name, text, UINT64_MAX) != platform::ReadOutcome::READ) {
+        // A template read from a FIFO cannot be read again: no record
+        // can name it by its text.
+        return true;
+    }
+    DigestText digest;
+    template_digest(text.data(), text.size(), digest);
+    record.template_digest = digest;
+    record.year = std::strtol(derived_names.year, nullptr, 10);
+    record_values(record);
+    for (const MadeFile& file : files) {
+        record.files.push_back({file_name_of(file.name.c_str()), file.digest});
+    }
+    const std::string record_text = format_record(record);
+    const std::string name = record_name_of(base);
+    const std::string folder = record_folder_of(base);
+    const bool exists = platform::name_exists(name.c_str());
+    const auto lines = static_cast<unsigned long long>(line_count(record_text));
+    if (exists && platform::keeps_existing()) {
+        console_print(
+            predict ? text::DRY_KEPT : text::KEPT, static_cast<int>(name.size()), name.c_str());
+        return true;
+    }
+    if (predict) {
+        if (exists) {
+            console_print(text::DRY_EMPTIED,
+                          static_cast<int>(name.size()),
+                          name.c_str(),
+                          lines,
+                          lines == 1 ? "" : "s");
+        } else {
+            console_print(text::DRY_CREATED,
+                          static_cast<int>(name.size()),
+                          name.c_str(),
+                          lines,
+                          lines == 1 ? "" : "s");
+        }
+        return true;
+    }
+    if (!platform::name_is_folder(folder.c_str()) && !platform::create_directory(folder.c_str())) {
+        console_print(text::RECORD_CANNOT_WRITE, name.c_str());
+        return false;
+    }
+    const platform::WholeOutcome outcome =
+        exists ? platform::replace_whole_file(name.c_str(), record_text, false)
+               : platform::create_whole_file(name.c_str(), record_text, false);
+    if (outcome != platform::WholeOutcome::DONE) {
+        console_print(text::RECORD_CANNOT_WRITE, name.c_str());
+        return false;
+    }
+    keep_copy(text, digest);
+    return true;
+}
+
+}  // namespace tarvold

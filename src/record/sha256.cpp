@@ -1,0 +1,172 @@
+#include "record/sha256.hpp"
+
+#include <cstring>
+
+namespace tarvold {
+namespace {
+
+constexpr std::uint32_t ROUND_CONSTANTS[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+inline std::uint32_t
+rotate(std::uint32_t word, int by)
+{
+    return (word >> by) | (word << (32 - by));
+}
+
+void
+take_block(Sha256& sha, const unsigned char* block)
+{
+    std::uint32_t words[64];
+    for (int i = 0; i < 16; ++i) {
+        words[i] = static_cast<std::uint32_t>(block[4 * i]) << 24 |
+                   static_cast<std::uint32_t>(block[4 * i + 1]) << 16 |
+                   static_cast<std::uint32_t>(block[4 * i + 2]) << 8 |
+                   static_cast<std::uint32_t>(block[4 * i + 3]);
+    }
+    for (int i = 16; i < 64; ++i) {
+        const std::uint32_t s0 =
+            rotate(words[i - 15], 7) ^ rotate(words[i - 15], 18) ^ (words[i - 15] >> 3);
+        const std::uint32_t s1 =
+            rotate(words[i - 2], 17) ^ rotate(words[i - 2], 19) ^ (words[i - 2] >> 10);
+        words[i] = words[i - 16] + s0 + words[i - 7] + s1;
+    }
+    std::uint32_t a = sha.state[0], b = sha.state[1], c = sha.state[2], d = sha.state[3];
+    std::uint32_t e = sha.state[4], f = sha.state[5], g = sha.state[6], h = sha.state[7];
+    for (int i = 0; i < 64; ++i) {
+        const std::uint32_t s1 = rotate(e, 6) ^ rotate(e, 11) ^ rotate(e, 25);
+        const std::uint32_t choice = (e & f) ^ (~e & g);
+        const std::uint32_t first = h + s1 + choice + ROUND_CONSTANTS[i] + words[i];
+        const std::uint32_t s0 = rotate(a, 2) ^ rotate(a, 13) ^ rotate(a, 22);
+        const std::uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
+        const std::uint32_t second = s0 + majority;
+        h = g;
+        g = f;
+        f = e;
+        e = d + first;
+        d = c;
+        c = b;
+        b = a;
+        a = first + second;
+    }
+    sha.state[0] += a;
+    sha.state[1] += b;
+    sha.state[2] += c;
+    sha.state[3] += d;
+    sha.state[4] += e;
+    sha.state[5] += f;
+    sha.state[6] += g;
+    sha.state[7] += h;
+}
+
+}  // namespace
+
+void
+sha256_start(Sha256& sha)
+{
+    static constexpr std::uint32_t START[8] = {0x6a09e667,
+                                               0xbb67ae85,
+                                               0x3c6ef372,
+                                               0xa54ff53a,
+                                               0x510e527f,
+                                               0x9b05688c,
+                                               0x1f83d9ab,
+                                               0x5be0cd19};
+    std::memcpy(sha.state, START, sizeof START);
+    sha.length = 0;
+    sha.used = 0;
+}
+
+void
+sha256_take(Sha256& sha, const void* bytes, std::size_t length)
+{
+    const auto* at = static_cast<const unsigned char*>(bytes);
+    sha.length += length;
+    if (sha.used > 0) {
+        const std::size_t room = sizeof sha.block - sha.used;
+        const std::size_t taken = length < room ? length : room;
+        std::memcpy(sha.block + sha.used, at, taken);
+        sha.used += taken;
+        at += taken;
+        length -= taken;
+        if (sha.used < sizeof sha.block) {
+            return;
+        }
+        take_block(sha, sha.block);
+        sha.used = 0;
+    }
+    for (; length >= sizeof sha.block; at += sizeof sha.block, length -= sizeof sha.block) {
+        take_block(sha, at);
+    }
+    std::memcpy(sha.block, at, length);
+    sha.used = length;
+}
+
+void
+sha256_end(Sha256& sha, DigestText& text)
+{
+    const std::uint64_t bits = sha.length * 8;
+    static const unsigned char padding[64] = {0x80};
+    sha256_take(sha, padding, sha.used < 56 ? 56 - sha.used : 120 - sha.used);
+    unsigned char count[8];
+    for (int i = 0; i < 8; ++i) {
+        count[i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
+    }
+    sha256_take(sha, count, sizeof count);
+    static const char digits[] = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) {
+        const auto byte = static_cast<unsigned char>(sha.state[i / 4] >> (24 - 8 * (i % 4)));
+        text[2 * i] = digits[byte >> 4];
+        text[2 * i + 1] = digits[byte & 15];
+    }
+    text[DIGEST_TEXT_LENGTH] = '\0';
+}
+
+void
+sha256_text(const void* bytes, std::size_t length, DigestText& text)
+{
+    Sha256 sha;
+    sha256_start(sha);
+    sha256_take(sha, bytes, length);
+    sha256_end(sha, text);
+}
+
+void
+template_digest(const char* bytes, std::size_t length, DigestText& text)
+{
+    Sha256 sha;
+    sha256_start(sha);
+    std::size_t from = 0;
+    for (std::size_t at = 0; at + 1 < length; ++at) {
+        if (bytes[at] == '\r' && bytes[at + 1] == '\n') {
+            sha256_take(sha, bytes + from, at - from);
+            from = at + 1;
+        }
+    }
+    sha256_take(sha, bytes + from, length - from);
+    sha256_end(sha, text);
+}
+
+bool
+is_digest_text(const char* text, std::size_t length)
+{
+    if (length != DIGEST_TEXT_LENGTH) {
+        return false;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tarvold
