@@ -17,6 +17,11 @@ from is added:
     tools/skeleton_history.py --check     status 1 when one gives no text of
                                           its digest, or is not made again
                                           byte for byte (no git needed)
+    tools/skeleton_history.py --show NAME [HEX]
+                                          prints an earlier version of the
+                                          skeleton NAME (the only one, or
+                                          HEX's): an old template to give
+                                          --update --old
 """
 import difflib
 import hashlib
@@ -143,9 +148,23 @@ def check():
     return status
 
 
+def show(name, wanted=None):
+    current = read(os.path.join(SAMPLES, name, "TARVOLD.DAT"))
+    found = {entry: data for entry, data in history_files(name).items()
+             if wanted is None or entry == wanted}
+    if len(found) != 1:
+        print("samples/%s/history holds %d such version%s" % (name, len(found), "" if len(found) == 1 else "s"),
+              file=sys.stderr)
+        return 1
+    sys.stdout.buffer.write(apply(current, next(iter(found.values()))))
+    return 0
+
+
 def main(arguments):
     if arguments == ["--check"]:
         return check()
+    if arguments[:1] == ["--show"] and len(arguments) in (2, 3):
+        return show(*arguments[1:])
     make(arguments)
     return 0
 

@@ -111,7 +111,7 @@ start_run_record()
 bool
 keep_record_of_run(const char* base, const char* source, bool predict)
 {
-    return keep_program_record(base, source, files_of_run(predict), predict);
+    return keep_program_record(base, source, files_of_run(predict), predict, false);
 }
 
 // A file changed since the record's run: a plain run would empty it.
@@ -168,7 +168,8 @@ bool
 keep_program_record(const char* base,
                     const char* source,
                     const std::vector<MadeFile>& files,
-                    bool predict)
+                    bool predict,
+                    bool leave_same)
 {
     ProgramRecord record;
     record.made_by = VERSION_TEXT;
@@ -192,6 +193,14 @@ keep_program_record(const char* base,
     const std::string folder = record_folder_of(base);
     const bool exists = platform::name_exists(name.c_str());
     const auto lines = static_cast<unsigned long long>(line_count(record_text));
+    // An update that changes nothing leaves the record as it is too.
+    std::string before;
+    if (leave_same && exists &&
+        platform::read_whole_file(name.c_str(), before, RECORD_LIMIT) ==
+            platform::ReadOutcome::READ &&
+        before == record_text) {
+        return true;
+    }
     if (exists && platform::keeps_existing()) {
         console_print(
             predict ? text::DRY_KEPT : text::KEPT, static_cast<int>(name.size()), name.c_str());

@@ -35,12 +35,14 @@ struct MadeFile {
 // (template_name), named `source` as the user named it, with its values,
 // year and `files`, written beside the program, and a copy of a template
 // that is no shipped skeleton kept in the user's folder of copies. The
-// record that --no-clobber keeps is told as a kept output is. Gives false
-// after telling why it could not be written.
+// record that --no-clobber keeps is told as a kept output is; with
+// `leave_same` (an update) a record that would get the bytes it holds is
+// left as it is. Gives false after telling why it could not be written.
 bool keep_program_record(const char* base,
                          const char* source,
                          const std::vector<MadeFile>& files,
-                         bool predict);
+                         bool predict,
+                         bool leave_same);
 
 // The files that the run (or dry run) of the template read last made, for
 // keep_program_record: the bytes of each read back, or, in a dry run, none.

@@ -561,7 +561,8 @@ update_program(const CommandLine& line, char** argv, const UpdateMode& mode)
         for (const Captured& output : new_outputs) {
             files.push_back({output.name, file_digest(output.bytes)});
         }
-        if (!keep_program_record(operands.base, new_label.c_str(), files, mode.would[0] != '\0')) {
+        if (!keep_program_record(
+                operands.base, new_label.c_str(), files, mode.would[0] != '\0', true)) {
             tally.failed = true;
         }
     }

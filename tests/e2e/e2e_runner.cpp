@@ -25,12 +25,13 @@
 //           every run must give the same result
 //   in/     files copied into the working folder before the run; the
 //           run's XDG_CONFIG_HOME is that folder, so in/tarvold/values is
-//           the user's values file
+//           the user's values file; its XDG_DATA_HOME is an empty folder
+//           of its own
 //   setup   optional shell script run in the working folder before the run,
 //           for what a checkout cannot hold (links, FIFOs, large inputs made
 //           with "$E2E_BYTES", see e2e_bytes.cpp)
 //   stdout  the console bytes expected after the banner, the working
-//           folder's path written $WORK
+//           folder's path written $WORK, the data folder's $DATA
 //   out/    files expected after the run, over what was there before it; a
 //           folder holding only .gitkeep stands for an empty folder
 //   stdout.dos, out.dos/  what the DOS build prints and leaves in place of
@@ -90,6 +91,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dry_run_compare.hpp"
@@ -459,6 +461,12 @@ run_program(const std::vector<std::string>& command,
     argv.push_back(nullptr);
     const std::string out_name = (caught / "stdout").string();
     const std::string err_name = (caught / "stderr").string();
+    // The user's data folder (own skeletons, the copies of the templates
+    // that made programs) is the run's own and empty: no run finds what
+    // another kept.
+    const fs::path data = caught / "data";
+    fs::remove_all(data);
+    fs::create_directories(data);
     int start_pipe[2];
     if (pipe2(start_pipe, O_CLOEXEC) != 0) {
         fail("cannot make a pipe");
@@ -474,7 +482,8 @@ run_program(const std::vector<std::string>& command,
         // The user's values file is the working folder's tarvold/values,
         // which a case's in/ may hold: no developer's own is ever read.
         if (in < 0 || out < 0 || err < 0 || chdir(work.c_str()) != 0 ||
-            setenv("XDG_CONFIG_HOME", work.c_str(), 1) != 0) {
+            setenv("XDG_CONFIG_HOME", work.c_str(), 1) != 0 ||
+            setenv("XDG_DATA_HOME", data.c_str(), 1) != 0) {
             _exit(127);
         }
         dup2(in, 0);
@@ -619,12 +628,15 @@ run_once(const Case& test,
              std::to_string(expected.status));
     }
     // The working folder's own path, which changes from run to run, is
-    // $WORK in the console expected (the values file's lines name it).
+    // $WORK in the console expected (the values file's lines name it), and
+    // the data folder's $DATA.
     std::string console = read_file(caught / "stdout");
-    const std::string work_path = work.string();
-    for (std::size_t at = console.find(work_path); at != std::string::npos;
-         at = console.find(work_path, at)) {
-        console.replace(at, work_path.size(), "$WORK");
+    for (const auto& [path, name] : {std::pair<std::string, const char*>{work.string(), "$WORK"},
+                                     {(caught / "data").string(), "$DATA"}}) {
+        for (std::size_t at = console.find(path); at != std::string::npos;
+             at = console.find(path, at)) {
+            console.replace(at, path.size(), name);
+        }
     }
     compare_bytes("the console", expected.console, console);
     compare_bytes("standard error", "", read_file(caught / "stderr"));

@@ -1,0 +1,2 @@
+/* myapp.C by Ada, 2023 */
+int main(void) { return 0; }
