@@ -52,31 +52,24 @@ find_recorded_template(const char* base, const ProgramRecord& record, FoundTempl
 void
 give_recorded_values(const ProgramRecord& record,
                      const char* record_name,
-                     bool made_it,
+                     RecordedRun kind,
                      const CommandLine& line)
 {
     const char* option = option_of(OptionKind::SET).spellings[0];
-    if (made_it) {
+    if (kind == RecordedRun::AS_MADE) {
         give_values(option, nullptr, 0, false);
     } else {
-        give_values(option, line.set, line.set_count, true);
+        give_values(option, line.set, line.set_count, kind == RecordedRun::NEW);
     }
     given.clear();
     for (const RecordedValue& value : record.values) {
-        if (made_it || value.source != ValueSource::DEFAULT) {
+        if (kind != RecordedRun::NEW || value.source != ValueSource::DEFAULT) {
             given.push_back(
                 {value.name.c_str(), value.text.c_str(), value.text.size(), value.source});
         }
     }
     give_record_values(given.data(), given.size(), record_name);
-    use_recorded_year(record.year, made_it);
-}
-
-void
-give_own_values(const CommandLine& line)
-{
-    give_values(option_of(OptionKind::SET).spellings[0], line.set, line.set_count, true);
-    use_recorded_year(0, false);
+    use_recorded_year(record.year, kind == RecordedRun::AS_MADE);
 }
 
 std::string

@@ -18,18 +18,21 @@ namespace tarvold {
 // false after telling where it was looked for.
 bool find_recorded_template(const char* base, const ProgramRecord& record, FoundTemplate& found);
 
-// Gives the next run the record's values and year: all of them, over the
-// user's, for the template that made the program (`made_it`); else those
-// the user gave (not the template's defaults, which the new template may
-// change) after the --set options of `line` and before the values file,
-// and the record's year unless SOURCE_DATE_EPOCH is set.
+// Which run the record's values and year are given to.
+enum class RecordedRun {
+    AS_MADE,  // the template that made the program, as it made it: the base of --update
+    AGAIN,    // that template again (--diff of the base path alone): --set and
+              // SOURCE_DATE_EPOCH given now win
+    NEW,      // the new template of --update: the values the user gave (not the
+              // template's defaults, which the new template may change), --set and
+              // SOURCE_DATE_EPOCH given now winning, the values file after them
+};
+
+// Gives the next run, of `kind`, the record's values and year.
 void give_recorded_values(const ProgramRecord& record,
                           const char* record_name,
-                          bool made_it,
+                          RecordedRun kind,
                           const CommandLine& line);
-
-// Gives the next run the values and year of a run without a record.
-void give_own_values(const CommandLine& line);
 
 // The name that the conflict marks and patches give the template that
 // made the program: the record's name of it and its digest's first digits.

@@ -55,7 +55,7 @@ diff_template(const CommandLine& line, char** argv)
             return 2;
         }
         if (recorded) {
-            give_recorded_values(record, record_name.c_str(), true, line);
+            give_recorded_values(record, record_name.c_str(), RecordedRun::AGAIN, line);
             argument = &found.name[0];
         }
     }

@@ -487,7 +487,7 @@ update_program(const CommandLine& line, char** argv, const UpdateMode& mode)
     // user gave the program.
     const char* record_name = operands.record_name.c_str();
     if (operands.has_record) {
-        give_recorded_values(operands.record, record_name, true, line);
+        give_recorded_values(operands.record, record_name, RecordedRun::AS_MADE, line);
     }
     const bool old_read = capture(argv[0],
                                   operands.base,
@@ -504,7 +504,7 @@ update_program(const CommandLine& line, char** argv, const UpdateMode& mode)
         return mode.trouble;
     }
     if (operands.has_record) {
-        give_recorded_values(operands.record, record_name, false, line);
+        give_recorded_values(operands.record, record_name, RecordedRun::NEW, line);
     }
     const bool new_read = capture(argv[0], operands.base, new_template, old_known, true, nullptr);
     Tally tally;

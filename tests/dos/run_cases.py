@@ -195,6 +195,10 @@ def skip_reason(name, folder, keys, runs):
         for relative in tree_names(top):
             if os.path.basename(relative) == ".gitkeep":
                 continue
+            # A program's record, which the DOS build neither reads nor
+            # makes: it stays in the folder as it was (expected_tree).
+            if ".tarvold" in relative.split(os.sep):
+                continue
             dos_name = dos_relative(relative)
             if not all(is_dos_name(part) for part in dos_name.split(os.sep)):
                 return "a name that is no 8.3 name: " + relative

@@ -66,6 +66,21 @@ mkdir gui-values && (cd gui-values &&
         myapp "$samples/gui/TARVOLD.DAT" > console &&
     make -f myapp > build.log 2>&1 && make -f myapp CROSS=i686-w64-mingw32- >> build.log 2>&1) ||
     { cat gui-values/console gui-values/build.log; echo "FAIL: gui with values did not build"; exit 1; }
+# A program made from an own skeleton that holds the gui as it was (the
+# earlier version that the program carries), with values and a year of its
+# own, edited, then updated with tarvold --update myapp once the skeleton
+# is the gui as it is: it merges with no conflict and builds.
+mkdir -p gui-updated/data/tarvold/mine
+python3 "$here/../../tools/skeleton_history.py" --show gui > gui-updated/data/tarvold/mine/TARVOLD.DAT
+(cd gui-updated && export XDG_DATA_HOME="$PWD/data" &&
+    SOURCE_DATE_EPOCH=1740000000 "$tarvold" --set VERSION=3.2.1.0 --set AUTHOR=Joe myapp mine > console &&
+    sed -i 's|^#include <stdio.h>|#include <stdio.h>\n/* my own line */|' myapp.C &&
+    cp "$samples/gui/TARVOLD.DAT" data/tarvold/mine/TARVOLD.DAT &&
+    "$tarvold" --update myapp > update.log && ! grep -q CONFLICT update.log &&
+    grep -q '^/\* my own line \*/' myapp.C &&
+    make -f myapp > build.log 2>&1 && make -f myapp CROSS=i686-w64-mingw32- >> build.log 2>&1) ||
+    { cat gui-updated/console gui-updated/update.log gui-updated/build.log 2>/dev/null
+      echo "FAIL: the gui program updated from its record did not build"; exit 1; }
 year=$(date -u ${SOURCE_DATE_EPOCH:+-d "@$SOURCE_DATE_EPOCH"} +%Y)
 for machine in x86_64 i686; do
     resources=$("$machine-w64-mingw32-windres" -i "gui-values/build/$machine-release/myapp.EXE" -O rc)
@@ -200,6 +215,20 @@ for machine in x86_64 i686; do
     window=$(xdotool search --onlyvisible --name '^myapp$' | head -n 1)
     send_until ctrl+q ended
     expect_status 0 "gui with values (Ctrl+Q)"
+
+    # The program updated from its record runs, its About box holding the
+    # values and the year it was made with.
+    start gui-updated/$build/myapp.EXE myapp
+    send_until F1 'about=$(xdotool search --onlyvisible --name "^About\$" | head -n 1) && [ -n "$about" ]'
+    for text in "Version 3.2.1.0" "Copyright (C) 2025 Joe"; do
+        wine window_probe.exe About holds "$text" || fail "the About box of the updated gui lacks $text"
+    done
+    window=$about
+    send_until Escape '! xdotool search --onlyvisible --name "^About\$" > /dev/null'
+    window=$(xdotool search --onlyvisible --name '^myapp$' | head -n 1)
+    send_until ctrl+q ended
+    expect_status 0 "gui updated from its record (Ctrl+Q)"
+    echo "the gui updated from its record runs, with the values and the year it was made with"
 
     start gui-café/$build/café.EXE café
     echo "the window of café.EXE is titled café"
