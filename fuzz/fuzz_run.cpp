@@ -15,6 +15,7 @@
 // the make file p and p.TXT. When --make-skeleton makes a template of them,
 // a run of that template must give every file back, each line end as
 // CR LF; else the target aborts.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -53,11 +54,19 @@ stays_in_scratch(const std::string& argument)
     return argument.find("..") == std::string::npos;
 }
 
+// The user's data folder of the runs, beside the scratch folder: the
+// copies of the templates that made programs go there, and go with each
+// input, as the scratch folder's files do.
+std::string data_folder;
+
 void
 empty_scratch()
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
+        std::filesystem::remove_all(entry.path(), error);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(data_folder, error)) {
         std::filesystem::remove_all(entry.path(), error);
     }
 }
@@ -223,7 +232,12 @@ LLVMFuzzerInitialize(int*, char***)
     static std::string scratch;
     scratch = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
               "/tarvold-fuzz-XXXXXX";
-    if (mkdtemp(scratch.data()) == nullptr || chdir(scratch.c_str()) != 0 ||
+    if (mkdtemp(scratch.data()) == nullptr) {
+        std::abort();
+    }
+    data_folder = scratch + "-data";
+    if (mkdir(data_folder.c_str(), 0700) != 0 ||
+        setenv("XDG_DATA_HOME", data_folder.c_str(), 1) != 0 || chdir(scratch.c_str()) != 0 ||
         std::freopen("/dev/null", "w", stdout) == nullptr) {
         std::abort();
     }

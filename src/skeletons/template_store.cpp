@@ -111,19 +111,33 @@ next_line(const std::string& text, std::size_t& at)
     return line;
 }
 
-// Makes each folder of `path` that is missing, from its first one on.
+// Makes each folder of `path` that is missing: the folders above it are
+// looked at from the nearest up to the first that exists (never a drive's
+// or a share's own name, which exists), then made down from there.
 bool
 make_folders(const char* path)
 {
-    Path made;
     const std::size_t length = std::strlen(path);
-    for (std::size_t at = 1; at <= length; ++at) {
-        if (at < length && !platform::is_separator(path[at])) {
-            continue;
+    std::size_t ends[ARGUMENT_LIMIT + 1];
+    std::size_t count = 0;
+    for (std::size_t at = length; at > 0; --at) {
+        if (at == length || platform::is_separator(path[at])) {
+            ends[count++] = at;
         }
-        std::memcpy(made, path, at);
-        made[at] = '\0';
-        if (!platform::name_is_folder(made) && !platform::create_directory(made)) {
+    }
+    Path made;
+    std::size_t missing = 0;
+    for (; missing < count; ++missing) {
+        std::memcpy(made, path, ends[missing]);
+        made[ends[missing]] = '\0';
+        if (platform::name_is_folder(made)) {
+            break;
+        }
+    }
+    while (missing-- > 0) {
+        std::memcpy(made, path, ends[missing]);
+        made[ends[missing]] = '\0';
+        if (!platform::create_directory(made) && !platform::name_is_folder(made)) {
             return false;
         }
     }
