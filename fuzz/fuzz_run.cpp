@@ -98,7 +98,8 @@ run_in(const std::string& folder,
     return status;
 }
 
-// Every entry under `folder` but its template, by message name.
+// Every entry under `folder` but its template, by message name. The
+// folder .tarvold comes with the program's record that a dry run names.
 std::set<std::string>
 made_in(const std::string& folder)
 {
@@ -108,7 +109,8 @@ made_in(const std::string& folder)
          it != std::filesystem::recursive_directory_iterator();
          it.increment(error)) {
         const std::string name = it->path().lexically_relative(folder).generic_string();
-        if (name != "TARVOLD.DAT") {
+        const bool record_folder = it->path().filename() == ".tarvold" && it->is_directory(error);
+        if (name != "TARVOLD.DAT" && !record_folder) {
             made.insert(effect_name(name));
         }
     }
