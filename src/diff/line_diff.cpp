@@ -30,7 +30,12 @@ constexpr long HEURISTIC_FACTOR = 4;
 constexpr long MULTIMATCH_LIMIT = 1024;
 constexpr long SCAN_WINDOW = 100;
 constexpr long KEEP_RUN = 4;
-constexpr long NO_LINE = std::numeric_limits<long>::max();
+// The furthest points reached, and the lines' places, are kept in 32
+// bits: half the memory of a text of short lines. Texts of more lines than
+// that holds are compared as wholly changed (diff_lines).
+using Point = std::int32_t;
+constexpr long POINT_LIMIT = std::numeric_limits<Point>::max() - 4;
+constexpr long NO_LINE = std::numeric_limits<Point>::max();
 // The top bit of a slot's length: the line has no line end.
 constexpr std::size_t OPEN_BIT = ~(~std::size_t{0} >> 1);
 // A comparison whose searches went past the cost MAX_COST_MIN this many
@@ -55,7 +60,7 @@ rough_root(long n)
 // the index of each among all the text's lines, and the marks of those.
 struct Side {
     std::vector<std::uint32_t> lines;
-    std::vector<long> index;
+    std::vector<std::uint32_t> index;
     std::vector<bool>* changed;
 };
 
@@ -71,10 +76,10 @@ struct Split {
 struct Comparison {
     Side one;
     Side two;
-    std::vector<long> forward_store;
-    std::vector<long> backward_store;
-    long* forward = nullptr;
-    long* backward = nullptr;
+    std::vector<Point> forward_store;
+    std::vector<Point> backward_store;
+    Point* forward = nullptr;
+    Point* backward = nullptr;
     long most_cost = MAX_COST_MIN;
     long costly_searches = 0;  // searches that went past MAX_COST_MIN
 };
@@ -86,8 +91,8 @@ find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_
 {
     const std::uint32_t* ha1 = c.one.lines.data();
     const std::uint32_t* ha2 = c.two.lines.data();
-    long* kvdf = c.forward;
-    long* kvdb = c.backward;
+    Point* kvdf = c.forward;
+    Point* kvdb = c.backward;
     const long dmin = off1 - lim2;
     const long dmax = lim1 - off2;
     const long fmid = off1 - off2;
@@ -97,8 +102,8 @@ find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_
     long fmax = fmid;
     long bmin = bmid;
     long bmax = bmid;
-    kvdf[fmid] = off1;
-    kvdb[bmid] = lim1;
+    kvdf[fmid] = static_cast<Point>(off1);
+    kvdb[bmid] = static_cast<Point>(lim1);
     for (long ec = 1;; ++ec) {
         tell_progress(static_cast<std::uint64_t>(off1), c.one.lines.size());
         if (ec == MAX_COST_MIN + 1 && ++c.costly_searches == COSTLY_BEFORE_BOUND) {
@@ -123,30 +128,30 @@ find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_
             for (; i1 < lim1 && i2 < lim2 && ha1[i1] == ha2[i2]; ++i1, ++i2) {
             }
             got_snake = got_snake || i1 - prev1 > SNAKE_COUNT;
-            kvdf[d] = i1;
+            kvdf[d] = static_cast<Point>(i1);
             if (odd && bmin <= d && d <= bmax && kvdb[d] <= i1) {
                 split = {i1, i2, true, true};
                 return;
             }
         }
         if (bmin > dmin) {
-            kvdb[--bmin - 1] = NO_LINE;
+            kvdb[--bmin - 1] = static_cast<Point>(NO_LINE);
         } else {
             ++bmin;
         }
         if (bmax < dmax) {
-            kvdb[++bmax + 1] = NO_LINE;
+            kvdb[++bmax + 1] = static_cast<Point>(NO_LINE);
         } else {
             --bmax;
         }
         for (long d = bmax; d >= bmin; d -= 2) {
-            long i1 = kvdb[d - 1] < kvdb[d + 1] ? kvdb[d - 1] : kvdb[d + 1] - 1;
+            long i1 = kvdb[d - 1] < kvdb[d + 1] ? kvdb[d - 1] : kvdb[d + 1] - 1L;
             const long prev1 = i1;
             long i2 = i1 - d;
             for (; i1 > off1 && i2 > off2 && ha1[i1 - 1] == ha2[i2 - 1]; --i1, --i2) {
             }
             got_snake = got_snake || prev1 - i1 > SNAKE_COUNT;
-            kvdb[d] = i1;
+            kvdb[d] = static_cast<Point>(i1);
             if (!odd && fmin <= d && d <= fmax && i1 <= kvdf[d]) {
                 split = {i1, i2, true, true};
                 return;
@@ -209,7 +214,7 @@ find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_
             long fbest = -1;
             long fbest1 = -1;
             for (long d = fmax; d >= fmin; d -= 2) {
-                long i1 = std::min(kvdf[d], lim1);
+                long i1 = std::min(static_cast<long>(kvdf[d]), lim1);
                 long i2 = i1 - d;
                 if (lim2 < i2) {
                     i1 = lim2 + d;
@@ -223,7 +228,7 @@ find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_
             long bbest = NO_LINE;
             long bbest1 = NO_LINE;
             for (long d = bmax; d >= bmin; d -= 2) {
-                long i1 = std::max(off1, kvdb[d]);
+                long i1 = std::max(off1, static_cast<long>(kvdb[d]));
                 long i2 = i1 - d;
                 if (i2 < off2) {
                     i1 = off2 + d;
@@ -296,12 +301,12 @@ std::vector<char>
 match_kinds(const std::vector<std::uint32_t>& lines,
             std::size_t first,
             std::size_t last,
-            const std::vector<long>& other_counts)
+            const std::vector<std::uint32_t>& other_counts)
 {
     const long limit = std::min(rough_root(static_cast<long>(lines.size())), MULTIMATCH_LIMIT);
     std::vector<char> kinds(lines.size() + 1, 0);
     for (std::size_t i = first; i < last; ++i) {
-        const long matches = other_counts[lines[i]];
+        const long matches = static_cast<long>(other_counts[lines[i]]);
         kinds[i] = matches == 0 ? 0 : matches >= limit ? 2 : 1;
     }
     return kinds;
@@ -366,7 +371,7 @@ keep_compared(Side& side,
                                                         static_cast<long>(first),
                                                         static_cast<long>(last) - 1))) {
             side.lines.push_back(lines[i]);
-            side.index.push_back(static_cast<long>(i));
+            side.index.push_back(static_cast<std::uint32_t>(i));
         } else {
             (*side.changed)[i] = true;
         }
@@ -461,20 +466,25 @@ compact(std::vector<bool>& changed,
 
 }  // namespace
 
-std::vector<Line>
+Line
+Lines::operator[](std::size_t index) const
+{
+    const auto start = static_cast<std::size_t>(index == 0 ? 0 : ends_[index - 1]);
+    const auto end = static_cast<std::size_t>(ends_[index]);
+    return {start, text::line_text_length(text_->data() + start, end - start), end};
+}
+
+Lines
 split_lines(const std::string& text)
 {
-    std::vector<Line> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
+    // Counted first: room for every line at once, and no more.
+    const auto count = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    Lines lines(text);
+    lines.reserve(count + 1);
+    for (std::size_t start = 0; start < text.size();) {
         const std::size_t feed = text.find('\n', start);
-        if (feed == std::string::npos) {
-            lines.push_back({start, text.size() - start, text.size()});
-            break;
-        }
-        const std::size_t length = text::line_text_length(text.data() + start, feed + 1 - start);
-        lines.push_back({start, length, feed + 1});
-        start = feed + 1;
+        start = feed == std::string::npos ? text.size() : feed + 1;
+        lines.add(start);
     }
     return lines;
 }
@@ -512,8 +522,43 @@ start_numbering(LineNumbering& numbering, std::size_t lines)
         size *= 2;
     }
     numbering.slots.assign(size, LineNumbering::Slot{});
-    numbering.next = 0;
+    numbering.kinds.clear();
 }
+
+namespace {
+
+// The slot of the hash `hash` in `slots` at or after its place: the first
+// free one, or the one of its line.
+inline std::size_t
+place_of(const std::vector<LineNumbering::Slot>& slots, std::uint64_t hash)
+{
+    return static_cast<std::size_t>(hash) & (slots.size() - 1);
+}
+
+// Doubles the table, each number moved to its place in the new one.
+void
+grow(LineNumbering& numbering)
+{
+    std::vector<LineNumbering::Slot> old;
+    old.swap(numbering.slots);
+    numbering.slots.assign(old.size() * 2, LineNumbering::Slot{});
+    const std::size_t mask = numbering.slots.size() - 1;
+    for (const LineNumbering::Slot& moved : old) {
+        if (moved.number == 0) {
+            continue;
+        }
+        const LineNumbering::Kind& kind = numbering.kinds[moved.number - 1];
+        const std::uint64_t hash =
+            hash_of(kind.text, kind.length & ~OPEN_BIT, (kind.length & OPEN_BIT) != 0);
+        std::size_t to = place_of(numbering.slots, hash);
+        while (numbering.slots[to].number != 0) {
+            to = (to + 1) & mask;
+        }
+        numbering.slots[to] = moved;
+    }
+}
+
+}  // namespace
 
 std::uint32_t
 number_of(LineNumbering& numbering, const std::string& text, const Line& line)
@@ -522,44 +567,37 @@ number_of(LineNumbering& numbering, const std::string& text, const Line& line)
     // that the diff tells the end that it gains or loses.
     const bool open = line.end == line.start + line.length;
     const char* bytes = text.data() + line.start;
-    const std::uint64_t hash = hash_of(bytes, line.length, open);
+    const std::size_t length = line.length;
+    const std::uint64_t hash = hash_of(bytes, length, open);
+    const auto check = static_cast<std::uint32_t>(hash >> 32);
+    const std::uint64_t tagged = length | (open ? OPEN_BIT : 0);
     const std::size_t mask = numbering.slots.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = place_of(numbering.slots, hash);; at = (at + 1) & mask) {
         LineNumbering::Slot& slot = numbering.slots[at];
-        if (slot.text == nullptr) {
-            if (2 * (numbering.next + 1) > numbering.slots.size()) {
-                // More lines than expected: the table doubles.
-                std::vector<LineNumbering::Slot> old;
-                old.swap(numbering.slots);
-                numbering.slots.assign(old.size() * 2, LineNumbering::Slot{});
-                const std::size_t wider = numbering.slots.size() - 1;
-                for (const LineNumbering::Slot& moved : old) {
-                    if (moved.text != nullptr) {
-                        std::size_t to = moved.hash & wider;
-                        while (numbering.slots[to].text != nullptr) {
-                            to = (to + 1) & wider;
-                        }
-                        numbering.slots[to] = moved;
-                    }
-                }
+        if (slot.number == 0) {
+            if (2 * (numbering.kinds.size() + 1) > numbering.slots.size()) {
+                // More kinds of line than expected: the table doubles.
+                grow(numbering);
                 return number_of(numbering, text, line);
             }
-            // The open flag rides in the hash and in the length's top bit.
-            slot = {bytes, line.length | (open ? OPEN_BIT : 0), hash, numbering.next};
-            return numbering.next++;
+            numbering.kinds.push_back({bytes, tagged});
+            slot = {static_cast<std::uint32_t>(numbering.kinds.size()), check};
+            return slot.number - 1;
         }
-        if (slot.hash == hash && slot.length == (line.length | (open ? OPEN_BIT : 0)) &&
-            std::memcmp(slot.text, bytes, line.length) == 0) {
-            return slot.number;
+        if (slot.check == check) {
+            const LineNumbering::Kind& kind = numbering.kinds[slot.number - 1];
+            if (kind.length == tagged && std::memcmp(kind.text, bytes, length) == 0) {
+                return slot.number - 1;
+            }
         }
     }
 }
 
 void
 number_lines(const std::string& a_text,
-             const std::vector<Line>& a_lines,
+             const Lines& a_lines,
              const std::string& b_text,
-             const std::vector<Line>& b_lines,
+             const Lines& b_lines,
              std::vector<std::uint32_t>& a,
              std::vector<std::uint32_t>& b)
 {
@@ -569,11 +607,11 @@ number_lines(const std::string& a_text,
     b.clear();
     a.reserve(a_lines.size());
     b.reserve(b_lines.size());
-    for (const Line& line : a_lines) {
-        a.push_back(number_of(numbering, a_text, line));
+    for (std::size_t i = 0; i < a_lines.size(); ++i) {
+        a.push_back(number_of(numbering, a_text, a_lines[i]));
     }
-    for (const Line& line : b_lines) {
-        b.push_back(number_of(numbering, b_text, line));
+    for (std::size_t i = 0; i < b_lines.size(); ++i) {
+        b.push_back(number_of(numbering, b_text, b_lines[i]));
     }
 }
 
@@ -585,6 +623,13 @@ diff_lines(const std::vector<std::uint32_t>& a,
 {
     deleted.assign(a.size(), false);
     inserted.assign(b.size(), false);
+    // More lines than a point holds: every line changed, a correct script.
+    if (static_cast<double>(a.size()) + static_cast<double>(b.size()) + 3 >
+        static_cast<double>(POINT_LIMIT)) {
+        deleted.assign(a.size(), true);
+        inserted.assign(b.size(), true);
+        return;
+    }
     // The first and last lines that both have are set aside.
     std::size_t first = 0;
     const std::size_t shorter = std::min(a.size(), b.size());
@@ -604,8 +649,8 @@ diff_lines(const std::vector<std::uint32_t>& a,
     for (const std::uint32_t line : b) {
         numbers = std::max(numbers, line + 1);
     }
-    std::vector<long> a_counts(numbers, 0);
-    std::vector<long> b_counts(numbers, 0);
+    std::vector<std::uint32_t> a_counts(numbers, 0);
+    std::vector<std::uint32_t> b_counts(numbers, 0);
     for (const std::uint32_t line : a) {
         ++a_counts[line];
     }

@@ -10,30 +10,65 @@
 // lines share one), so that a comparison costs the same for any length.
 namespace tarvold {
 
-// The lines of a text: where each begins and ends (its line end, LF or CR
-// LF, left out of `length`; a last line without one has none).
+// A line of a text: where it begins and ends (its line end, LF or CR LF,
+// left out of `length`; a last line without one has none).
 struct Line {
     std::size_t start;
     std::size_t length;  // without the line end
     std::size_t end;     // one past the line end, or past the last byte
 };
 
-// Cuts `text` into its lines.
-std::vector<Line> split_lines(const std::string& text);
+// The lines of a text, kept as where each ends alone (eight bytes a line,
+// as a text of short lines has millions of them): a line begins where the
+// one before it ends, and its line end is read from the text.
+class Lines {
+  public:
+    Lines() = default;
+    explicit Lines(const std::string& text) : text_(&text)
+    {
+    }
+    std::size_t
+    size() const
+    {
+        return ends_.size();
+    }
+    Line operator[](std::size_t index) const;
+    void
+    reserve(std::size_t count)
+    {
+        ends_.reserve(count);
+    }
+    void
+    add(std::size_t end)
+    {
+        ends_.push_back(end);
+    }
+
+  private:
+    const std::string* text_ = nullptr;
+    std::vector<std::uint64_t> ends_;
+};
+
+// Cuts `text` into its lines; `text` must live while they are used.
+Lines split_lines(const std::string& text);
 
 // Numbers lines by their text, in the order they are first met: equal
 // lines one number, a last line without a line end apart from one with it.
 // An open table of slots, at least twice the kinds of line met, so that a
-// line costs a hash and, mostly, one comparison.
+// line costs a hash and, mostly, one comparison: a slot is eight bytes (the
+// number, and more of the hash to tell lines apart before their bytes are
+// compared), and each kind of line is where its text stands.
 struct LineNumbering {
     struct Slot {
-        const char* text = nullptr;  // nullptr: free
-        std::size_t length = 0;
-        std::uint64_t hash = 0;
-        std::uint32_t number = 0;
+        std::uint32_t number = 0;  // the line's number + 1; 0: free
+        std::uint32_t check = 0;   // the hash's top half
+    };
+    struct Kind {
+        const char* text;
+        std::uint64_t length;  // the top bit: no line end
     };
     std::vector<Slot> slots;
-    std::uint32_t next = 0;
+    std::vector<Kind> kinds;  // by number
 };
 
 // A numbering for about `lines` lines.
@@ -46,9 +81,9 @@ std::uint32_t number_of(LineNumbering& numbering, const std::string& text, const
 // others: the lines compared without regard to the kind of their line end
 // (LF or CR LF), but a line with none is no line with one.
 void number_lines(const std::string& a_text,
-                  const std::vector<Line>& a_lines,
+                  const Lines& a_lines,
                   const std::string& b_text,
-                  const std::vector<Line>& b_lines,
+                  const Lines& b_lines,
                   std::vector<std::uint32_t>& a,
                   std::vector<std::uint32_t>& b);
 

@@ -11,7 +11,7 @@ namespace {
 // One text of the three: its bytes, its lines and their numbers.
 struct Side {
     const std::string& text;
-    std::vector<Line> lines;
+    Lines lines;
     std::vector<std::uint32_t> numbers;
 };
 
@@ -27,20 +27,21 @@ number_sides(Side& base, Side& mine, Side& theirs)
     for (Side* side : {&base, &mine, &theirs}) {
         side->numbers.clear();
         side->numbers.reserve(side->lines.size());
-        for (const Line& line : side->lines) {
-            side->numbers.push_back(number_of(numbering, side->text, line));
+        for (std::size_t i = 0; i < side->lines.size(); ++i) {
+            side->numbers.push_back(number_of(numbering, side->text, side->lines[i]));
         }
     }
 }
 
-// For each line of `base`, the line of `side` it is kept as, or -1.
-std::vector<long>
+// For each line of `base`, the line of `side` it is kept as, or -1: in 32
+// bits, as the diff keeps no line of a text of more lines than that holds.
+std::vector<std::int32_t>
 matches(const Side& base, const Side& side)
 {
     std::vector<bool> deleted;
     std::vector<bool> inserted;
     diff_lines(base.numbers, side.numbers, deleted, inserted);
-    std::vector<long> match(base.numbers.size(), -1);
+    std::vector<std::int32_t> match(base.numbers.size(), -1);
     std::size_t j = 0;
     for (std::size_t i = 0; i < base.numbers.size(); ++i) {
         if (deleted[i]) {
@@ -49,7 +50,7 @@ matches(const Side& base, const Side& side)
         while (inserted[j]) {
             ++j;
         }
-        match[i] = static_cast<long>(j++);
+        match[i] = static_cast<std::int32_t>(j++);
     }
     return match;
 }
@@ -58,7 +59,8 @@ matches(const Side& base, const Side& side)
 std::string
 line_end_of(const Side& mine)
 {
-    for (const Line& line : mine.lines) {
+    for (std::size_t i = 0; i < mine.lines.size(); ++i) {
+        const Line line = mine.lines[i];
         if (line.end > line.start + line.length) {
             return mine.text.substr(line.start + line.length, line.end - line.start - line.length);
         }
@@ -93,7 +95,7 @@ void
 append_lines(Output& out, const Side& side, bool is_mine, long from, long to)
 {
     for (long k = from; k < to; ++k) {
-        const Line& line = side.lines[static_cast<std::size_t>(k)];
+        const Line line = side.lines[static_cast<std::size_t>(k)];
         if (is_mine || line.end == line.start + line.length) {
             out.merged.append(side.text, line.start, line.end - line.start);
         } else {
@@ -178,8 +180,8 @@ merge_texts(const std::string& base_text,
     Side mine{mine_text, {}, {}};
     Side theirs{theirs_text, {}, {}};
     number_sides(base, mine, theirs);
-    const std::vector<long> in_mine = matches(base, mine);
-    const std::vector<long> in_theirs = matches(base, theirs);
+    const std::vector<std::int32_t> in_mine = matches(base, mine);
+    const std::vector<std::int32_t> in_theirs = matches(base, theirs);
     const std::string end = line_end_of(mine);
     Output out{merged, end};
     std::size_t conflicts = 0;

@@ -118,13 +118,14 @@ unified_diff(const std::string& old_text,
              bool old_exists,
              const std::string& new_text,
              const std::string& name,
-             std::string& patch)
+             std::string& patch,
+             PatchSink sink)
 {
     if (old_exists && old_text == new_text) {
         return Difference::SAME;
     }
-    const std::vector<Line> old_lines = split_lines(old_text);
-    const std::vector<Line> new_lines = split_lines(new_text);
+    const Lines old_lines = split_lines(old_text);
+    const Lines new_lines = split_lines(new_text);
     std::vector<std::uint32_t> a;
     std::vector<std::uint32_t> b;
     number_lines(old_text, old_lines, new_text, new_lines, a, b);
@@ -186,6 +187,10 @@ unified_diff(const std::string& old_text,
             } else {
                 append_line(patch, ' ', old_text, old_lines[i++]);
                 ++j;
+            }
+            if (sink.write != nullptr && patch.size() >= PATCH_BLOCK) {
+                sink.write(patch, sink.context);
+                patch.clear();
             }
         }
         first = last + 1;

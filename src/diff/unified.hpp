@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // A unified diff between a file as it is and the file a run would leave, as
@@ -14,13 +15,25 @@ enum class Difference {
     LINES,      // some lines differ: `patch` holds the diff
 };
 
+// Where a patch goes while it is made, so that a patch as large as the
+// files is never held whole: each time `patch` holds PATCH_BLOCK bytes or
+// more, `write` is given them and they are cleared; the rest is left in
+// `patch` at the end. No sink: the whole patch is left there.
+struct PatchSink {
+    void (*write)(const std::string& patch, void* context) = nullptr;
+    void* context = nullptr;
+};
+constexpr std::size_t PATCH_BLOCK = 64 * 1024;
+
 // Compares `old_text` (the file, or nothing when `old_exists` is false)
 // with `new_text`, the lines taken without regard to the kind of their line
-// end, and appends the diff to `patch` when some lines differ.
+// end, and appends the diff to `patch` when some lines differ, through
+// `sink` as it grows.
 Difference unified_diff(const std::string& old_text,
                         bool old_exists,
                         const std::string& new_text,
                         const std::string& name,
-                        std::string& patch);
+                        std::string& patch,
+                        PatchSink sink = {});
 
 }  // namespace tarvold

@@ -283,8 +283,12 @@ print_patch(const Plan& plan)
 {
     std::string patch;
     begin_progress(text::PROGRESS_COMPARING, plan.name.c_str());
-    const Difference difference =
-        unified_diff(plan.user, plan.exists, plan.result, plan.name, patch);
+    const Difference difference = unified_diff(plan.user,
+                                               plan.exists,
+                                               plan.result,
+                                               plan.name,
+                                               patch,
+                                               PatchSink{print_patch_block, nullptr});
     end_progress();
     if (difference == Difference::LINE_ENDS) {
         console_print(text::DIFF_LINE_ENDS, plan.name.c_str());

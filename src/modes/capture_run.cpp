@@ -118,6 +118,13 @@ capture_failed()
     return failed;
 }
 
+void
+print_patch_block(const std::string& patch, void*)
+{
+    end_progress();
+    platform::write_stored_text(platform::console(), patch.data(), patch.size());
+}
+
 int
 print_differences()
 {
@@ -139,8 +146,12 @@ print_differences()
         }
         patch.clear();
         begin_progress(text::PROGRESS_COMPARING, name);
-        const Difference difference =
-            unified_diff(before, read == platform::ReadOutcome::READ, *after, name, patch);
+        const Difference difference = unified_diff(before,
+                                                   read == platform::ReadOutcome::READ,
+                                                   *after,
+                                                   name,
+                                                   patch,
+                                                   PatchSink{print_patch_block, nullptr});
         end_progress();
         switch (difference) {
         case Difference::SAME:

@@ -43,4 +43,8 @@ void report_unreadable(const char* name, platform::ReadOutcome read);
 // file could not be read or made.
 int print_differences();
 
+// Writes the bytes of a patch made so far to the console, the progress
+// line cleared first: the sink of a patch (diff/unified.hpp).
+void print_patch_block(const std::string& patch, void* context);
+
 }  // namespace tarvold
