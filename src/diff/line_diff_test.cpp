@@ -165,5 +165,37 @@ TEST(UnifiedDiff, HunksJoinWhereTheirContextsTouch)
     }
 }
 
+// A patch larger than a block reaches its sink in blocks, each of a block
+// or more, which with what is left make the patch made whole.
+TEST(UnifiedDiff, ALargePatchGoesOutInBlocksThatMakeItWhole)
+{
+    std::string old_text;
+    std::string new_text;
+    for (int line = 0; line < 20000; ++line) {
+        old_text += "old line " + std::to_string(line) + "\n";
+        new_text += "new line " + std::to_string(line) + "\n";
+    }
+    std::string whole;
+    ASSERT_EQ(unified_diff(old_text, true, new_text, "x.C", whole), Difference::LINES);
+    struct Blocks {
+        std::string joined;
+        std::size_t count = 0;
+        bool each_full = true;
+    } blocks;
+    std::string rest;
+    const PatchSink sink{[](const std::string& patch, void* context) {
+                             auto& got = *static_cast<Blocks*>(context);
+                             got.each_full = got.each_full && patch.size() >= PATCH_BLOCK;
+                             got.joined += patch;
+                             ++got.count;
+                         },
+                         &blocks};
+    ASSERT_EQ(unified_diff(old_text, true, new_text, "x.C", rest, sink), Difference::LINES);
+    EXPECT_GT(blocks.count, 3U);
+    EXPECT_TRUE(blocks.each_full);
+    EXPECT_LT(rest.size(), PATCH_BLOCK);
+    EXPECT_EQ(blocks.joined + rest, whole);
+}
+
 }  // namespace
 }  // namespace tarvold
