@@ -2,6 +2,14 @@
 
 #include <cstring>
 
+// The processor's SHA extensions take a block in a tenth of the time of the
+// portable rounds: used where the processor has them, asked once.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#define TARVOLD_SHA_EXTENSIONS 1
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 namespace tarvold {
 namespace {
 
@@ -66,7 +74,98 @@ take_block(Sha256& sha, const unsigned char* block)
     sha.state[7] += h;
 }
 
+#if defined(TARVOLD_SHA_EXTENSIONS)
+// The 64 rounds of `count` blocks with the SHA extensions: the state as the
+// instructions hold it (ABEF and CDGH), four rounds a step, each step's
+// words of the schedule made from the four steps before it.
+__attribute__((target("sha,sse4.1,ssse3"))) void
+take_blocks_extended(Sha256& sha, const unsigned char* blocks, std::size_t count)
+{
+    const __m128i byte_order = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
+    __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sha.state[0]));
+    __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&sha.state[4]));
+    const __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
+    const __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+    for (; count > 0; --count, blocks += 64) {
+        const __m128i abef_before = abef;
+        const __m128i cdgh_before = cdgh;
+        __m128i words[4];
+        for (int step = 0; step < 16; ++step) {
+            __m128i& now = words[step & 3];
+            if (step < 4) {
+                now = _mm_shuffle_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * step)),
+                    byte_order);
+            } else {
+                const __m128i last = words[(step - 1) & 3];
+                const __m128i seventh = _mm_alignr_epi8(last, words[(step - 2) & 3], 4);
+                now = _mm_sha256msg2_epu32(
+                    _mm_add_epi32(_mm_sha256msg1_epu32(now, words[(step - 3) & 3]), seventh), last);
+            }
+            __m128i message = _mm_add_epi32(
+                now, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&ROUND_CONSTANTS[4 * step])));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
+            message = _mm_shuffle_epi32(message, 0x0E);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, message);
+        }
+        abef = _mm_add_epi32(abef, abef_before);
+        cdgh = _mm_add_epi32(cdgh, cdgh_before);
+    }
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    dcba = _mm_blend_epi16(feba, dchg, 0xF0);
+    hgfe = _mm_alignr_epi8(dchg, feba, 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&sha.state[0]), dcba);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&sha.state[4]), hgfe);
+}
+
+// Asked of what the compiler's start-up found where it tells of them (a
+// question to the processor costs much under a virtual machine), else of
+// the processor.
+bool
+has_sha_extensions()
+{
+#if defined(__clang__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_SSE4_1) == 0 || (c & bit_SSSE3) == 0) {
+        return false;
+    }
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_SHA) != 0;
+#else
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1") &&
+           __builtin_cpu_supports("ssse3");
+#endif
+}
+#endif
+
+bool portable_only = false;
+
+// Takes `count` whole blocks at `blocks`.
+void
+take_blocks(Sha256& sha, const unsigned char* blocks, std::size_t count)
+{
+#if defined(TARVOLD_SHA_EXTENSIONS)
+    static const bool extended = has_sha_extensions();
+    if (extended && !portable_only) {
+        take_blocks_extended(sha, blocks, count);
+        return;
+    }
+#endif
+    for (; count > 0; --count, blocks += 64) {
+        take_block(sha, blocks);
+    }
+}
+
 }  // namespace
+
+void
+sha256_portable_only(bool portable)
+{
+    portable_only = portable;
+}
 
 void
 sha256_start(Sha256& sha)
@@ -99,12 +198,13 @@ sha256_take(Sha256& sha, const void* bytes, std::size_t length)
         if (sha.used < sizeof sha.block) {
             return;
         }
-        take_block(sha, sha.block);
+        take_blocks(sha, sha.block, 1);
         sha.used = 0;
     }
-    for (; length >= sizeof sha.block; at += sizeof sha.block, length -= sizeof sha.block) {
-        take_block(sha, at);
-    }
+    const std::size_t whole = length / sizeof sha.block;
+    take_blocks(sha, at, whole);
+    at += whole * sizeof sha.block;
+    length -= whole * sizeof sha.block;
     std::memcpy(sha.block, at, length);
     sha.used = length;
 }
@@ -143,9 +243,15 @@ template_digest(const char* bytes, std::size_t length, DigestText& text)
 {
     Sha256 sha;
     sha256_start(sha);
+    // Each CR that an LF follows is left out; the bytes between go whole.
     std::size_t from = 0;
-    for (std::size_t at = 0; at + 1 < length; ++at) {
-        if (bytes[at] == '\r' && bytes[at + 1] == '\n') {
+    for (std::size_t at = 0; at < length; ++at) {
+        const void* cr = std::memchr(bytes + at, '\r', length - at);
+        if (cr == nullptr) {
+            break;
+        }
+        at = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes);
+        if (at + 1 < length && bytes[at + 1] == '\n') {
             sha256_take(sha, bytes + from, at - from);
             from = at + 1;
         }

@@ -30,6 +30,11 @@ void sha256_text(const void* bytes, std::size_t length, DigestText& text);
 // checkout that turns LF into CR LF (or back) keeps it; a lone CR stays.
 void template_digest(const char* bytes, std::size_t length, DigestText& text);
 
+// With `portable`, the digests are made without the processor's SHA
+// extensions, where it has them: for the tests, which hold both ways to
+// the same digests.
+void sha256_portable_only(bool portable);
+
 // Whether `text` is a digest's text: 64 lower-case hexadecimal digits.
 bool is_digest_text(const char* text, std::size_t length);
 

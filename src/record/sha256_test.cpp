@@ -33,10 +33,14 @@ TEST(Sha256, GivesTheStandardsDigests)
         {std::string(1000000, 'a'),
          "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.bytes.size());
-        EXPECT_EQ(digest_of(test.bytes), test.digest);
+    for (const bool portable : {false, true}) {
+        sha256_portable_only(portable);
+        for (const auto& test : cases) {
+            SCOPED_TRACE(test.bytes.size());
+            EXPECT_EQ(digest_of(test.bytes), test.digest) << (portable ? "portable" : "extensions");
+        }
     }
+    sha256_portable_only(false);
 }
 
 // Bytes taken in pieces of any size give the digest of the whole.
