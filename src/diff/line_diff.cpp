@@ -527,12 +527,23 @@ start_numbering(LineNumbering& numbering, std::size_t lines)
 
 namespace {
 
-// The slot of the hash `hash` in `slots` at or after its place: the first
-// free one, or the one of its line.
-inline std::size_t
-place_of(const std::vector<LineNumbering::Slot>& slots, std::uint64_t hash)
+// A slot keeps 32 bits of its line's hash, `check`, and its place is made
+// of them alone (the top bits of their product with the golden ratio's 64 bits),
+// so that the table doubles without a line's text read again; lines of one
+// place mostly differ in `check`, which tells them apart before their
+// bytes are compared.
+inline std::uint32_t
+check_of(std::uint64_t hash)
 {
-    return static_cast<std::size_t>(hash) & (slots.size() - 1);
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+inline std::size_t
+place_of(const std::vector<LineNumbering::Slot>& slots, std::uint32_t check)
+{
+    const std::uint64_t spread = check * 0x9E3779B97F4A7C15ULL;
+    const auto bits = static_cast<unsigned>(__builtin_ctzll(slots.size()));
+    return bits == 0 ? 0 : static_cast<std::size_t>(spread >> (64 - bits));
 }
 
 // Doubles the table, each number moved to its place in the new one.
@@ -547,10 +558,7 @@ grow(LineNumbering& numbering)
         if (moved.number == 0) {
             continue;
         }
-        const LineNumbering::Kind& kind = numbering.kinds[moved.number - 1];
-        const std::uint64_t hash =
-            hash_of(kind.text, kind.length & ~OPEN_BIT, (kind.length & OPEN_BIT) != 0);
-        std::size_t to = place_of(numbering.slots, hash);
+        std::size_t to = place_of(numbering.slots, moved.check);
         while (numbering.slots[to].number != 0) {
             to = (to + 1) & mask;
         }
@@ -560,35 +568,93 @@ grow(LineNumbering& numbering)
 
 }  // namespace
 
-std::uint32_t
-number_of(LineNumbering& numbering, const std::string& text, const Line& line)
+namespace {
+
+// The hash of the line `line` of `text`; `open` when it has no line end.
+inline std::uint64_t
+line_hash(const std::string& text, const Line& line, bool open)
 {
-    // A last line without a line end is another line than one with it, so
-    // that the diff tells the end that it gains or loses.
-    const bool open = line.end == line.start + line.length;
+    return hash_of(text.data() + line.start, line.length, open);
+}
+
+// The number of the line `line` of `text` of hash `hash`, in a table with
+// room for one more kind of line.
+std::uint32_t
+number_with_room(LineNumbering& numbering,
+                 const std::string& text,
+                 const Line& line,
+                 bool open,
+                 std::uint64_t hash)
+{
     const char* bytes = text.data() + line.start;
-    const std::size_t length = line.length;
-    const std::uint64_t hash = hash_of(bytes, length, open);
-    const auto check = static_cast<std::uint32_t>(hash >> 32);
-    const std::uint64_t tagged = length | (open ? OPEN_BIT : 0);
+    const std::uint32_t check = check_of(hash);
+    const std::uint64_t tagged = line.length | (open ? OPEN_BIT : 0);
     const std::size_t mask = numbering.slots.size() - 1;
-    for (std::size_t at = place_of(numbering.slots, hash);; at = (at + 1) & mask) {
+    for (std::size_t at = place_of(numbering.slots, check);; at = (at + 1) & mask) {
         LineNumbering::Slot& slot = numbering.slots[at];
         if (slot.number == 0) {
-            if (2 * (numbering.kinds.size() + 1) > numbering.slots.size()) {
-                // More kinds of line than expected: the table doubles.
-                grow(numbering);
-                return number_of(numbering, text, line);
-            }
             numbering.kinds.push_back({bytes, tagged});
             slot = {static_cast<std::uint32_t>(numbering.kinds.size()), check};
             return slot.number - 1;
         }
         if (slot.check == check) {
             const LineNumbering::Kind& kind = numbering.kinds[slot.number - 1];
-            if (kind.length == tagged && std::memcmp(kind.text, bytes, length) == 0) {
+            if (kind.length == tagged && std::memcmp(kind.text, bytes, line.length) == 0) {
                 return slot.number - 1;
             }
+        }
+    }
+}
+
+// Whether the line has no line end: a last line without one is another
+// line than one with it, so that the diff tells the end that it gains or
+// loses.
+inline bool
+is_open(const Line& line)
+{
+    return line.end == line.start + line.length;
+}
+
+}  // namespace
+
+std::uint32_t
+number_of(LineNumbering& numbering, const std::string& text, const Line& line)
+{
+    if (2 * (numbering.kinds.size() + 1) > numbering.slots.size()) {
+        // More kinds of line than expected: the table doubles.
+        grow(numbering);
+    }
+    const bool open = is_open(line);
+    return number_with_room(numbering, text, line, open, line_hash(text, line, open));
+}
+
+void
+number_each(LineNumbering& numbering,
+            const std::string& text,
+            const Lines& lines,
+            std::vector<std::uint32_t>& numbers)
+{
+    // A batch of lines at a time: the slots of all of them are asked of
+    // the memory before the first is looked at, so that a table larger than
+    // the caches costs one wait a batch, not one a line.
+    constexpr std::size_t BATCH = 16;
+    numbers.reserve(numbers.size() + lines.size());
+    for (std::size_t first = 0; first < lines.size(); first += BATCH) {
+        const std::size_t count = std::min(BATCH, lines.size() - first);
+        while (2 * (numbering.kinds.size() + count) > numbering.slots.size()) {
+            grow(numbering);
+        }
+        Line batch[BATCH];
+        std::uint64_t hashes[BATCH];
+        bool open[BATCH];
+        for (std::size_t k = 0; k < count; ++k) {
+            batch[k] = lines[first + k];
+            open[k] = is_open(batch[k]);
+            hashes[k] = line_hash(text, batch[k], open[k]);
+            __builtin_prefetch(&numbering.slots[place_of(numbering.slots, check_of(hashes[k]))]);
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            numbers.push_back(number_with_room(numbering, text, batch[k], open[k], hashes[k]));
         }
     }
 }
@@ -605,14 +671,8 @@ number_lines(const std::string& a_text,
     start_numbering(numbering, a_lines.size() + b_lines.size());
     a.clear();
     b.clear();
-    a.reserve(a_lines.size());
-    b.reserve(b_lines.size());
-    for (std::size_t i = 0; i < a_lines.size(); ++i) {
-        a.push_back(number_of(numbering, a_text, a_lines[i]));
-    }
-    for (std::size_t i = 0; i < b_lines.size(); ++i) {
-        b.push_back(number_of(numbering, b_text, b_lines[i]));
-    }
+    number_each(numbering, a_text, a_lines, a);
+    number_each(numbering, b_text, b_lines, b);
 }
 
 void

@@ -77,6 +77,12 @@ void start_numbering(LineNumbering& numbering, std::size_t lines);
 // The number of the line `line` of `text`.
 std::uint32_t number_of(LineNumbering& numbering, const std::string& text, const Line& line);
 
+// Appends the number of each of `lines` of `text` to `numbers`.
+void number_each(LineNumbering& numbering,
+                 const std::string& text,
+                 const Lines& lines,
+                 std::vector<std::uint32_t>& numbers);
+
 // Gives equal lines of `a_text` and `b_text` one number, unequal ones
 // others: the lines compared without regard to the kind of their line end
 // (LF or CR LF), but a line with none is no line with one.

@@ -26,10 +26,7 @@ number_sides(Side& base, Side& mine, Side& theirs)
     start_numbering(numbering, base.lines.size() + mine.lines.size() + theirs.lines.size());
     for (Side* side : {&base, &mine, &theirs}) {
         side->numbers.clear();
-        side->numbers.reserve(side->lines.size());
-        for (std::size_t i = 0; i < side->lines.size(); ++i) {
-            side->numbers.push_back(number_of(numbering, side->text, side->lines[i]));
-        }
+        number_each(numbering, side->text, side->lines, side->numbers);
     }
 }
 
