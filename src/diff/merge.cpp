@@ -173,6 +173,9 @@ merge_texts(const std::string& base_text,
         merged += mine_text;
         return 0;
     }
+    // A merge is mostly the size of the file merged into: room for it and
+    // some more at once, not a copy at each doubling.
+    merged.reserve(merged.size() + mine_text.size() + mine_text.size() / 8);
     Side base{base_text, {}, {}};
     Side mine{mine_text, {}, {}};
     Side theirs{theirs_text, {}, {}};
