@@ -186,7 +186,7 @@ keep_program_record(const char* base,
     record.year = std::strtol(derived_names.year, nullptr, 10);
     record_values(record);
     for (const MadeFile& file : files) {
-        record.files.push_back({file_name_of(file.name.c_str()), file.digest});
+        record.files.push_back({own_name_of(file.name.c_str()), file.digest});
     }
     const std::string record_text = format_record(record);
     const std::string name = record_name_of(base);

@@ -140,7 +140,7 @@ made_digest(const Made& made, const std::string& name)
     if (made.record == nullptr) {
         return nullptr;
     }
-    const char* own = file_name_of(name.c_str());
+    const char* own = own_name_of(name.c_str());
     for (const RecordedFile& file : made.record->files) {
         if (file.name == own && !file.digest.empty()) {
             return &file.digest;

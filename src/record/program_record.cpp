@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "names/path_parts.hpp"
+#include "platform/host_kind.hpp"
+#include "platform/native_name.hpp"
 #include "record/sha256.hpp"
 
 namespace tarvold {
@@ -263,23 +265,40 @@ compare_versions(const char* one, const char* other)
     return 0;
 }
 
+const char*
+own_name_of(const char* path)
+{
+    // Behind the last separator, either kind on every host; where names
+    // have drives (Windows, DOS), behind the drive too: C:myapp is myapp in
+    // the current folder of drive C. Elsewhere a colon is a byte of a name
+    // like any other.
+    if constexpr (platform::ON_WINDOWS || platform::ON_DOS) {
+        return file_name_of(path);
+    }
+    const char* name = path;
+    for (const char* at = path; *at != '\0'; ++at) {
+        name = platform::is_separator(*at) ? at + 1 : name;
+    }
+    return name;
+}
+
 std::string
 record_folder_of(const char* base)
 {
-    const char* name = file_name_of(base);
+    const char* name = own_name_of(base);
     return std::string(base, static_cast<std::size_t>(name - base)) + ".tarvold";
 }
 
 std::string
 record_name_of(const char* base)
 {
-    return record_folder_of(base) + SEPARATOR + file_name_of(base);
+    return record_folder_of(base) + SEPARATOR + own_name_of(base);
 }
 
 std::string
 program_file_name(const char* base, const std::string& name)
 {
-    const char* own = file_name_of(base);
+    const char* own = own_name_of(base);
     return std::string(base, static_cast<std::size_t>(own - base)) + name;
 }
 

@@ -63,6 +63,10 @@ RecordReading parse_record(const std::string& text,
 // older, 0 when the same.
 int compare_versions(const char* one, const char* other);
 
+// The name of the file `path` names, behind its folders (and on Windows
+// its drive): what the record names a program and its files by.
+const char* own_name_of(const char* path);
+
 // The record's name for the program `base` (a base path as typed): the
 // folder .tarvold beside its files, and the file in it.
 std::string record_folder_of(const char* base);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "names/path_parts.hpp"
+#include "platform/host_kind.hpp"
 #include "record/program_record.hpp"
 
 namespace tarvold {
@@ -109,6 +110,14 @@ TEST(ProgramRecord, IsNamedBesideTheProgram)
     EXPECT_EQ(record_name_of("myapp"), std::string(".tarvold") + SEPARATOR + "myapp");
     EXPECT_EQ(record_folder_of("work/sub/myapp"), "work/sub/.tarvold");
     EXPECT_EQ(program_file_name("work/sub/myapp", "myapp.C"), "work/sub/myapp.C");
+    // A drive where names have them; elsewhere a colon is part of a name.
+    if constexpr (platform::ON_WINDOWS) {
+        EXPECT_EQ(record_name_of("C:myapp"), "C:.tarvold\\myapp");
+    } else {
+        EXPECT_EQ(record_name_of("C:myapp"), ".tarvold/C:myapp");
+        EXPECT_EQ(program_file_name("C:myapp", "C:myapp.H"), "C:myapp.H");
+        EXPECT_EQ(record_name_of("work\\myApp"), "work\\.tarvold/myApp");
+    }
 }
 
 }  // namespace

@@ -248,11 +248,23 @@ TEST_P(PlainLines, SameResultForLongLinesAndWholeBlocks)
     for (std::size_t offset = 0; offset < 2 * LINE_LIMIT; ++offset) {
         marker_at_every_offset += std::string(offset, 'm') + "%%APP" + std::string(300, 'n') + "\n";
     }
+    // Long CR LF lines, each with markers every few dozen bytes (two or
+    // more in a piece, and in one step; some cut by a piece's edge), the
+    // first at every offset: the pieces taken as they become whole.
+    std::string markers_in_long_lines;
+    for (std::size_t offset = 0; offset < 300; offset += 7) {
+        std::string line(offset, 'g');
+        for (std::size_t gap = 3; line.size() < 600 + 9 * offset; gap = gap * 5 % 97 + 1) {
+            line += "%%APP" + std::string(gap, 'h');
+        }
+        markers_in_long_lines += line + (offset % 3 == 0 ? "\n" : "\r\n");
+    }
     const struct {
         const char* what;
         std::string bytes;
     } cases[] = {
         {"a block of CR LF lines and more", dos_block},
+        {"long lines with many markers", markers_in_long_lines},
         {"CR LF lines about a piece's length at every offset", lines_about_a_piece},
         {"one line of 200 000 characters", std::string(200000, 'L') + "\r\n"},
         {"lines of 60 000 characters with markers",
