@@ -347,13 +347,6 @@ scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, Count count)
     // Whether the byte before the step is a CR of the scan's bytes.
     std::uint64_t cr_before = 0;
     for (std::size_t chunk = 0; chunk < end; chunk += platform::SCAN_STEP) {
-        // A line longer than a piece: each of its pieces is taken once it is
-        // whole (its bytes up to the step all plain or handled), as the next
-        // stop would take it, so that a marker of a taken piece keeps the
-        // count from none of the steps after it.
-        if (chunk - scan.line_start >= LINE_LIMIT) {
-            take_full_pieces(scan, chunk);
-        }
         chunk = count_plain_steps(scan, chunk, end, cr_before, paired_of, count);
         if (chunk >= end) {
             break;
