@@ -71,6 +71,15 @@ constexpr unsigned RUN_MODE_COUNT = 8;
 
 constexpr std::size_t OPTION_COUNT = 12;
 
+// The text of a row that the DOS build leaves out: none there, where its
+// bytes would take the room of the program's own (its --help shows the
+// rows it has alone), as it is elsewhere.
+constexpr const char*
+off_dos(const char* text)
+{
+    return platform::ON_DOS ? "" : text;
+}
+
 // The table, for what is decided as the program is compiled; the program
 // reads it through options() alone, so that one copy of it is linked (the
 // DOS link keeps no table of pointers that several objects share as one).
@@ -80,31 +89,31 @@ constexpr OptionSpec option_table[OPTION_COUNT] = {
      OptionKind::HELP, "show this screen"},
     {OptionKind::VERSION, {"--version"}, "", Goes::FIRST, Action::VERSION, false, true,
      OptionKind::VERSION, "show the version and the licence"},
-    {OptionKind::LIST, {"--list"}, " [name]...", Goes::ALONE, Action::LIST, false, false,
-     OptionKind::LIST, "list the skeletons that the program finds, or those named"},
-    {OptionKind::CHECK, {"--check"}, " [templatefn]...", Goes::ALONE, Action::CHECK, false, false,
-     OptionKind::CHECK, "warn of each template's traps; write nothing"},
-    {OptionKind::MAKE_SKELETON, {"--make-skeleton"}, " basefn [templatefn]", Goes::ALONE,
+    {OptionKind::LIST, {"--list"}, off_dos(" [name]..."), Goes::ALONE, Action::LIST, false, false,
+     OptionKind::LIST, off_dos("list the skeletons that the program finds, or those named")},
+    {OptionKind::CHECK, {"--check"}, off_dos(" [templatefn]..."), Goes::ALONE, Action::CHECK, false, false,
+     OptionKind::CHECK, off_dos("warn of each template's traps; write nothing")},
+    {OptionKind::MAKE_SKELETON, {"--make-skeleton"}, off_dos(" basefn [templatefn]"), Goes::ALONE,
      Action::MAKE_SKELETON, false, false, OptionKind::MAKE_SKELETON,
-     "make a template from the files of the program basefn"},
-    {OptionKind::UPDATE, {"--update"}, " [oldtemplatefn] basefn [templatefn]", Goes::WITH_RUN,
+     off_dos("make a template from the files of the program basefn")},
+    {OptionKind::UPDATE, {"--update"}, off_dos(" [oldtemplatefn] basefn [templatefn]"), Goes::WITH_RUN,
      Action::RUN, true, false, OptionKind::NO_CLOBBER,
-     "bring the program's files up to date with a new template", false,
+     off_dos("bring the program's files up to date with a new template"), false,
      Action::RUN, MODE_UPDATE},
-    {OptionKind::OLD, {"--old"}, " oldtemplatefn", Goes::WITH_RUN, Action::RUN, true, false,
-     OptionKind::OLD, "the old template of --update, in place of the program's record", true},
+    {OptionKind::OLD, {"--old"}, off_dos(" oldtemplatefn"), Goes::WITH_RUN, Action::RUN, true, false,
+     OptionKind::OLD, off_dos("the old template of --update, in place of the program's record"), true},
     {OptionKind::FORCE, {"--force"}, "", Goes::WITH_RUN, Action::RUN, true, false,
-     OptionKind::NO_CLOBBER, "run over files edited since the program's record was made"},
+     OptionKind::NO_CLOBBER, off_dos("run over files edited since the program's record was made")},
     {OptionKind::DRY_RUN, {"--dry-run"}, "", Goes::WITH_RUN, Action::RUN, true, false,
-     OptionKind::DRY_RUN, "say what the run would do; create, empty or write nothing", false,
+     OptionKind::DRY_RUN, off_dos("say what the run would do; create, empty or write nothing"), false,
      Action::RUN, MODE_DRY_RUN},
     {OptionKind::DIFF, {"--diff"}, "", Goes::WITH_RUN, Action::RUN, false, false,
-     OptionKind::NO_CLOBBER, "print what the run would change, as a patch", false, Action::RUN,
+     OptionKind::NO_CLOBBER, off_dos("print what the run would change, as a patch"), false, Action::RUN,
      MODE_DIFF},
     {OptionKind::NO_CLOBBER, {"--no-clobber"}, "", Goes::WITH_RUN, Action::RUN, true, true,
      OptionKind::NO_CLOBBER, "keep every output file that exists; make the others"},
-    {OptionKind::SET, {"--set"}, " name=value", Goes::WITH_RUN, Action::RUN, true, false,
-     OptionKind::SET, "give the template's value name, in place of its default", true,
+    {OptionKind::SET, {"--set"}, off_dos(" name=value"), Goes::WITH_RUN, Action::RUN, true, false,
+     OptionKind::SET, off_dos("give the template's value name, in place of its default"), true,
      Action::MAKE_SKELETON},
 };
 // clang-format on
