@@ -40,8 +40,10 @@ def left_out_options():
     of the program's table of options whose on_dos is false."""
     with open(os.path.join(ROOT, "src", "driver", "options.hpp"), encoding="utf-8") as header:
         table = header.read()
-    rows = re.findall(r"\{OptionKind::\w+,\s*\{([^}]*)\},\s*\"[^\"]*\",\s*Goes::\w+,\s*"
-                      r"Action::\w+,\s*(true|false),\s*(true|false),", table)
+    # The operands may stand in off_dos(...), which empties a left-out row's
+    # texts in the DOS build.
+    rows = re.findall(r"\{OptionKind::\w+,\s*\{([^}]*)\},\s*(?:off_dos\()?\"[^\"]*\"\)?,\s*"
+                      r"Goes::\w+,\s*Action::\w+,\s*(true|false),\s*(true|false),", table)
     if not rows:
         sys.exit("no rows found in the table of options")
     return {spelling for spellings, _, on_dos in rows if on_dos == "false"
