@@ -566,10 +566,6 @@ grow(LineNumbering& numbering)
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The hash of the line `line` of `text`; `open` when it has no line end.
 inline std::uint64_t
 line_hash(const std::string& text, const Line& line, bool open)
@@ -616,17 +612,6 @@ is_open(const Line& line)
 }
 
 }  // namespace
-
-std::uint32_t
-number_of(LineNumbering& numbering, const std::string& text, const Line& line)
-{
-    if (2 * (numbering.kinds.size() + 1) > numbering.slots.size()) {
-        // More kinds of line than expected: the table doubles.
-        grow(numbering);
-    }
-    const bool open = is_open(line);
-    return number_with_room(numbering, text, line, open, line_hash(text, line, open));
-}
 
 void
 number_each(LineNumbering& numbering,

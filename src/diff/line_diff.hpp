@@ -74,9 +74,6 @@ struct LineNumbering {
 // A numbering for about `lines` lines.
 void start_numbering(LineNumbering& numbering, std::size_t lines);
 
-// The number of the line `line` of `text`.
-std::uint32_t number_of(LineNumbering& numbering, const std::string& text, const Line& line);
-
 // Appends the number of each of `lines` of `text` to `numbers`.
 void number_each(LineNumbering& numbering,
                  const std::string& text,
