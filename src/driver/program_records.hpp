@@ -45,7 +45,9 @@ bool keep_program_record(const char* base,
                          bool leave_same);
 
 // The files that the run (or dry run) of the template read last made, for
-// keep_program_record: the bytes of each read back, or, in a dry run, none.
+// keep_program_record: the digest of each file's bytes read back; in a dry
+// run, which has no bytes, a stand-in of the same length, so that the record
+// it tells of has the lines the run's will have.
 std::vector<MadeFile> files_of_run(bool predict);
 
 }  // namespace tarvold
