@@ -23,8 +23,9 @@ constexpr std::size_t SCAN_STEP = 1;
 
 // Readable bytes that a buffer must hold past the bytes it is asked about:
 // a step reads SCAN_STEP bytes whole, and the byte after them, from any
-// byte before the end (what lies past the end is ignored).
-constexpr std::size_t SCAN_PADDING = 80;
+// byte before the end (what lies past the end is ignored); the fast path
+// copies the bytes before a place in two steps' worth at once.
+constexpr std::size_t SCAN_PADDING = SCAN_STEP == 64 ? 2 * SCAN_STEP + 16 : 80;
 
 // A set of N byte values that a step finds.
 template <std::size_t N> struct ByteSet {

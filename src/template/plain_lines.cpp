@@ -39,12 +39,7 @@ struct PlainScan {
     std::size_t line_start = 0;    // first byte of the line or piece being scanned
     std::size_t unwritten = 0;     // first byte not yet written
     std::size_t marker_after = 0;  // one past the last marker's first byte met, or 0
-    // The marker's first bytes met in the line being scanned, when all of
-    // them lie in one step and no line or piece was taken since: bits of
-    // the step at pending_step. 0 when unknown; the line is walked then.
-    std::uint64_t pending_hits = 0;
-    std::size_t pending_step = 0;
-    std::uint64_t lines = 0;  // lines and pieces taken
+    std::uint64_t lines = 0;       // lines and pieces taken
 };
 
 // Writes the bytes from scan.unwritten up to `end`, which are in their
@@ -88,7 +83,6 @@ take(PlainScan& scan, std::size_t end)
 {
     const std::size_t start = scan.line_start;
     scan.line_start = end;
-    scan.pending_hits = 0;
     ++scan.lines;
     if (scan.writer == nullptr) {
         scan.unwritten = end;
@@ -191,7 +185,6 @@ handle_stop(PlainScan& scan, std::size_t at)
     take_full_pieces(scan, at);
     if (byte == MARKER_START) {
         scan.marker_after = at + 1;
-        scan.pending_hits = 0;
         return true;
     }
     if (byte == DIRECTIVE_START && !may_begin_directive(scan, at)) {
@@ -207,138 +200,290 @@ handle_stop(PlainScan& scan, std::size_t at)
 inline bool
 is_marker_at(const char* at)
 {
-    return marker_at(at, MARKER_LENGTH, 1) == 0;
+    // Four bytes and one, compared without a call.
+    static_assert(MARKER_LENGTH == 5, "the marker is compared as four bytes and one");
+    std::uint32_t head = 0;
+    std::uint32_t wanted = 0;
+    std::memcpy(&head, at, 4);
+    std::memcpy(&wanted, marker, 4);
+    return head == wanted && at[4] == marker[4];
 }
 
-// Markers that count_plain_steps notes before it writes them. It stops to
-// write them while there is room for 64 more, more than a step can add: the
-// markers of its own bytes and of the one earlier step whose markers wait,
-// at most one in five bytes of each.
-constexpr std::size_t FOUND_MARKERS = 256;
+// What the counting of plain steps writes another way than as it stands,
+// by where it is: a marker's first byte, or a lone LF (told apart by the
+// byte there). It gathers them in order and writes them when it stops, or
+// when it has no room for a step's more.
+using Event = std::uint32_t;
+constexpr std::size_t EVENT_ROOM = 512;
+static_assert(platform::READ_BLOCK_SIZE + platform::SCAN_PADDING <= Event(-1),
+              "an event is a place");
+
+// Writes the stored run up to each of the `count` events in order, then the
+// event: the replacement for a marker, CR LF for a lone LF. A run of up to
+// two steps goes with one copy of fixed size, the block's state kept here
+// rather than in memory; any other through write_stored_run. Inlined into
+// each scan, so that its copies are of the scan's width.
+inline __attribute__((always_inline)) void
+write_events(PlainScan& scan, const Event* events, std::size_t count)
+{
+    using platform::SHORT_LINE;
+    platform::TextWriter& writer = *scan.writer;
+    const char* const bytes = scan.bytes;
+    const char* const replacement = scan.short_replacement;
+    const std::size_t replacement_length = scan.replacement_length;
+    constexpr std::size_t RUN_COPY = 2 * platform::SCAN_STEP;
+    static_assert(platform::SCAN_PADDING >= RUN_COPY, "a run is read with one copy of fixed size");
+    const bool by_copies = !writer.wide_console;
+    std::size_t unwritten = scan.unwritten;
+    std::size_t used = writer.used;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = events[i];
+        const std::size_t run = at - unwritten;
+        const bool line_feed = bytes[at] == '\n';
+        if (by_copies && run <= RUN_COPY &&
+            used + RUN_COPY + SHORT_LINE <= platform::WRITE_BLOCK_SIZE &&
+            (line_feed || replacement != nullptr)) {
+            // The reader's block has RUN_COPY readable bytes past any of
+            // its own, and the writer's block room for them all.
+            std::memcpy(writer.block + used, bytes + unwritten, RUN_COPY);
+            used += run;
+            if (line_feed) {
+                writer.block[used] = '\r';
+                writer.block[used + 1] = '\n';
+                used += 2;
+                unwritten = at + 1;
+            } else {
+                std::memcpy(writer.block + used, replacement, SHORT_LINE);
+                used += replacement_length;
+                unwritten = at + MARKER_LENGTH;
+            }
+            continue;
+        }
+        writer.used = used;
+        scan.unwritten = unwritten;
+        write_stored_run(scan, at);
+        if (line_feed) {
+            platform::write_stored_text(writer, "\r\n", 2);
+            scan.unwritten = at + 1;
+        } else {
+            write_replacement(scan);
+            scan.unwritten = at + MARKER_LENGTH;
+        }
+        unwritten = scan.unwritten;
+        used = writer.used;
+    }
+    writer.used = used;
+    scan.unwritten = unwritten;
+}
 
 // Counts the lines of the steps from `chunk` on, as long as each is a whole
-// step before `end` whose only stops are the LFs of CR LF line ends (a CR
-// last in the step has its LF in the byte after it) and the marker's first
-// byte, and no line can be as long as a piece; `paired_of` gives the
-// PairedStep of the SCAN_STEP bytes at a pointer. The markers of the lines
-// it ends are noted in `found`, and those of the line it leaves unended in
-// scan.pending_hits, to be noted at that line's end; the noted ones are
-// replaced when it stops. Gives the first step it did not take, and `cr_before`
-// for it. Its loop calls nothing, so that its constants and its state stay
-// in registers.
-template <typename PairedOf, typename Count>
+// step before `end` whose only stops are line ends, LF or CR LF (a CR last
+// in the step has its LF in the byte after it), dollar signs that begin no
+// directive and the marker's first byte; `paired_of` gives the PairedStep
+// of the SCAN_STEP bytes at a pointer, `marks_of` their StepMarks. A line as long as a piece is
+// counted a piece at a time, as the line loop takes it. Each marker and lone LF is noted as an
+// event, and an event is sure once the line or piece that holds it is whole: the sure ones are
+// written when it stops, the markers of the line or piece left unended are left to the careful way,
+// which finds them again (scan.marker_after). Gives the first step it did not take, and `cr_before`
+// for it. Its loop calls nothing but to write its events when it has no room for more, so that its
+// constants and its state stay in registers.
+template <typename PairedOf, typename MarksOf, typename Count>
 inline __attribute__((always_inline)) std::size_t
 count_plain_steps(PlainScan& scan,
                   std::size_t chunk,
                   std::size_t end,
                   std::uint64_t& cr_before,
                   PairedOf paired_of,
+                  MarksOf marks_of,
                   Count count)
 {
     // A step is paired with the byte before it, which the first step of
     // the bytes does not have.
-    if (chunk == 0 || (scan.marker_after > scan.line_start && scan.pending_hits == 0)) {
+    if (chunk == 0) {
         return chunk;
     }
     const char* const bytes = scan.bytes;
     std::size_t line_start = scan.line_start;
     std::uint64_t lines = scan.lines;
-    std::uint64_t pending = scan.marker_after > scan.line_start ? scan.pending_hits : 0;
-    std::size_t pending_step = scan.pending_step;
-    std::size_t found[FOUND_MARKERS];
-    std::size_t found_count = 0;
-    // Notes the markers that begin at the bits of `hits`, of the step at `step`.
-    const auto note_markers = [bytes, &found, &found_count](std::size_t step, std::uint64_t hits) {
-        for (; hits != 0; hits &= hits - 1) {
-            const std::size_t at = step + static_cast<std::size_t>(__builtin_ctzll(hits));
-            if (is_marker_at(bytes + at)) {
-                found[found_count++] = at;
+    Event events[EVENT_ROOM];
+    std::size_t event_count = 0;
+    std::size_t sure = 0;  // the events of lines and pieces ended
+    if (scan.marker_after > line_start) {
+        // The careful way met markers in the line or piece begun before the
+        // step, and left them for its end: they are found again.
+        if (chunk - line_start > LINE_LIMIT) {
+            return chunk;
+        }
+        for (const char* at = bytes + line_start; at < bytes + chunk; ++at) {
+            at = static_cast<const char*>(
+                std::memchr(at, MARKER_START, static_cast<std::size_t>(bytes + chunk - at)));
+            if (at == nullptr) {
+                break;
             }
+            const auto place = static_cast<std::size_t>(at - bytes);
+            if (place - line_start <= LINE_LIMIT - MARKER_LENGTH && is_marker_at(at)) {
+                events[event_count++] = static_cast<Event>(place);
+                at += MARKER_LENGTH - 1;
+            }
+        }
+    }
+    // Takes the pieces of the line begun at line_start that are whole
+    // before `at`, up to which its bytes are no line end: a marker's events
+    // in a piece are sure when it is whole.
+    const auto take_pieces = [&line_start, &lines, &sure, &event_count](std::size_t at) {
+        while (at > line_start && at - line_start >= LINE_LIMIT) {
+            line_start += LINE_LIMIT;
+            ++lines;
+            sure = event_count;
         }
     };
     for (; end - chunk >= platform::SCAN_STEP; chunk += platform::SCAN_STEP) {
-        const PairedStep step = paired_of(bytes + chunk);
-        if (step.unpaired || (bytes[chunk + 63] == '\r' && bytes[chunk + 64] != '\n')) {
+        if (bytes[chunk + 63] == '\r' && bytes[chunk + 64] != '\n') {
             break;
         }
+        const PairedStep step = paired_of(bytes + chunk);
         const std::uint64_t lf = step.line_feeds;
-        const std::uint64_t others = step.others;
-        if (lf != 0) {
-            // A line begun more than a piece less a step before the step
-            // may end in it too long: the step goes the careful way.
-            if (chunk - line_start > LINE_LIMIT - platform::SCAN_STEP) {
-                break;
-            }
-        }
-        if ((others | pending) == 0) {
-            // The common step: plain lines, or a part of one.
+        const bool short_lines = chunk + platform::SCAN_STEP - line_start <= LINE_LIMIT;
+        if (!step.odd && short_lines) {
+            // The common step: CR LF lines shorter than a piece, or a part
+            // of one.
             if (lf != 0) {
                 lines += count(lf);
                 line_start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(lf));
+                sure = event_count;
             }
             continue;
         }
-        if (found_count > FOUND_MARKERS - 64) {
-            // The noted markers are written first.
-            break;
-        }
-        if (others != 0) {
-            std::uint64_t hits = others;
-            while (hits != 0 &&
-                   bytes[chunk + static_cast<std::size_t>(__builtin_ctzll(hits))] == marker[0]) {
-                hits &= hits - 1;
+        const StepMarks marks = marks_of(bytes + chunk);
+        std::uint64_t lone_lf = 0;
+        if (lf != marks.after_cr) {
+            // A CR that no LF follows is left to the careful way.
+            if ((marks.after_cr & ~lf) != 0) {
+                break;
             }
-            // Another stop, or markers in a step within a line whose markers
-            // lie in an earlier step: both are left to the careful way.
-            if (hits != 0 || (lf == 0 && pending != 0)) {
+            lone_lf = lf & ~marks.after_cr;
+        }
+        bool other_stop = false;
+        for (std::uint64_t hits = marks.others & ~marks.firsts; hits != 0; hits &= hits - 1) {
+            const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(hits));
+            if (bytes[at] != DIRECTIVE_START || may_begin_directive(scan, at)) {
+                other_stop = true;
                 break;
             }
         }
-        if (lf == 0) {
-            if (others != 0) {
-                pending = others;
-                pending_step = chunk;
+        if (other_stop) {
+            break;
+        }
+        // Every marker begins with its first byte twice.
+        const std::uint64_t marker_starts =
+            marks.firsts &
+            (marks.firsts >> 1U | std::uint64_t{bytes[chunk + 64] == MARKER_START} << 63U);
+        if (marker_starts == 0 && lone_lf == 0 && short_lines) {
+            // Dollar signs of no directive in short CR LF lines.
+            if (lf != 0) {
+                lines += count(lf);
+                line_start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(lf));
+                sure = event_count;
             }
             continue;
         }
-        const auto last_end = static_cast<unsigned>(63 - __builtin_clzll(lf));
-        const std::uint64_t ended =
-            last_end == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << last_end) - 1;
-        // Two markers cannot overlap (no end of the marker begins it), so
-        // each byte that begins one is tried alone, in order.
-        note_markers(pending_step, pending);
-        note_markers(chunk, others & ended);
-        pending = others & ~ended;
-        pending_step = chunk;
-        lines += count(lf);
-        line_start = chunk + last_end + 1;
+        if (event_count > EVENT_ROOM - platform::SCAN_STEP) {
+            // The sure events are written first, to make room.
+            if (scan.writer != nullptr) {
+                write_events(scan, events, sure);
+            }
+            std::memmove(events, events + sure, (event_count - sure) * sizeof(Event));
+            event_count -= sure;
+            sure = 0;
+        }
+        if (short_lines) {
+            // Lines that end no piece here, with markers or lone LFs: the
+            // events up to the last line end are sure. Only the line begun
+            // before the step can hold a marker that its piece's end cuts.
+            const unsigned last_end =
+                lf != 0 ? 63U - static_cast<unsigned>(__builtin_clzll(lf)) : 0U;
+            const std::uint64_t ended = lf == 0          ? 0
+                                        : last_end == 63 ? ~std::uint64_t{0}
+                                                         : (std::uint64_t{2} << last_end) - 1;
+            const std::uint64_t first_line = (lf & (~lf + 1)) - 1;
+            // Notes the events at the bits of `hits`: each lone LF, and
+            // each marker whole within its piece.
+            const auto note = [&](std::uint64_t hits, std::size_t piece_start) {
+                for (; hits != 0; hits &= hits - 1) {
+                    const std::uint64_t bit = hits & (~hits + 1);
+                    const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(hits));
+                    if ((lone_lf & bit) != 0) {
+                        events[event_count++] = static_cast<Event>(at);
+                        continue;
+                    }
+                    const bool cut =
+                        (bit & first_line) != 0 && at - piece_start > LINE_LIMIT - MARKER_LENGTH;
+                    if (!cut && is_marker_at(bytes + at)) {
+                        events[event_count++] = static_cast<Event>(at);
+                    }
+                }
+            };
+            note((marker_starts | lone_lf) & ended, line_start);
+            if (lf != 0) {
+                sure = event_count;
+                lines += count(lf);
+                line_start = chunk + last_end + 1;
+            }
+            // Markers of the line left unended; before any line end, those
+            // of the line begun before the step.
+            note(marker_starts & ~ended, line_start);
+            continue;
+        }
+        // A line as long as a piece: its events in order, the pieces taken
+        // between them.
+        for (std::uint64_t hits = lf | marker_starts; hits != 0; hits &= hits - 1) {
+            const std::uint64_t bit = hits & (~hits + 1);
+            const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(hits));
+            if ((lf & bit) == 0) {
+                // A marker whole within its piece; no two overlap, so each
+                // byte that begins one is tried alone, in order.
+                take_pieces(at);
+                if (at - line_start <= LINE_LIMIT - MARKER_LENGTH && is_marker_at(bytes + at)) {
+                    events[event_count++] = static_cast<Event>(at);
+                }
+                continue;
+            }
+            if ((lone_lf & bit) != 0) {
+                take_pieces(at);
+                events[event_count++] = static_cast<Event>(at);
+            } else {
+                // The CR of a CR LF is part of the line end: a whole piece
+                // may end before it, never with it.
+                take_pieces(at - 1);
+            }
+            ++lines;
+            line_start = at + 1;
+            sure = event_count;
+        }
+        // The byte last in the step may be the CR of a CR LF.
+        take_pieces(chunk + platform::SCAN_STEP - 1);
     }
     scan.line_start = line_start;
     scan.lines = lines;
+    if (event_count > sure && events[event_count - 1] >= scan.marker_after) {
+        scan.marker_after = events[event_count - 1] + 1;
+    }
+    if (scan.writer != nullptr) {
+        write_events(scan, events, sure);
+    }
     cr_before = bytes[chunk - 1] == '\r' ? 1 : 0;
-    scan.pending_hits = pending;
-    scan.pending_step = pending_step;
-    if (pending != 0) {
-        scan.marker_after = pending_step + 64 - static_cast<std::size_t>(__builtin_clzll(pending));
-    }
-    for (std::size_t i = 0; scan.writer != nullptr && i < found_count; ++i) {
-        write_stored_run(scan, found[i]);
-        write_replacement(scan);
-        scan.unwritten = found[i] + MARKER_LENGTH;
-    }
     return chunk;
 }
 
 // Scans the bytes SCAN_STEP at a time with `masks_of` (the StepMasks of the
 // SCAN_STEP bytes at a pointer); `count` gives the bits set. Runs of plain
-// steps go through count_plain_steps. The step it leaves is looked at again
-// here: one whose only stops are the LFs of CR LF line ends, all of lines
-// shorter than a piece and none after a marker (the first step, the last,
-// or one whose line began long ago), takes its lines by counting them; any
-// other has its stops handled one by one, in order.
-template <typename MasksOf, typename PairedOf, typename Count>
+// steps go through count_plain_steps, with `paired_of` and `marks_of`. The step it leaves is looked
+// at again here: one whose only stops are the LFs of CR LF line ends, all of lines shorter than a
+// piece and none after a marker (the first step, the last, or one whose line began long ago), takes
+// its lines by counting them; any other has its stops handled one by one, in order.
+template <typename MasksOf, typename PairedOf, typename MarksOf, typename Count>
 inline __attribute__((always_inline)) void
-scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, Count count)
+scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, MarksOf marks_of, Count count)
 {
     // The last byte is scanned with the stale byte after it: a CR there
     // may be the first half of a CR LF, and is left to read_text_line.
@@ -347,7 +492,7 @@ scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, Count count)
     // Whether the byte before the step is a CR of the scan's bytes.
     std::uint64_t cr_before = 0;
     for (std::size_t chunk = 0; chunk < end; chunk += platform::SCAN_STEP) {
-        chunk = count_plain_steps(scan, chunk, end, cr_before, paired_of, count);
+        chunk = count_plain_steps(scan, chunk, end, cr_before, paired_of, marks_of, count);
         if (chunk >= end) {
             break;
         }
@@ -423,6 +568,7 @@ scan_sse2(PlainScan& scan)
         scan,
         [&stop_bytes](const char* at) { return step_masks(stop_bytes, at); },
         [&stop_bytes](const char* at) { return paired_step(stop_bytes, at); },
+        [&stop_bytes](const char* at) { return step_marks(stop_bytes, MARKER_START, at); },
         [](std::uint64_t bits) {
             // A step holds a line or two: counted bit by bit, as SSE2 has
             // no popcount instruction.
@@ -449,12 +595,20 @@ struct Avx2StepMasks {
 static_assert(fits_low_nibble_set(STOPS), "two stops share their low four bits");
 constexpr LowNibbleSet STOP_NIBBLES = make_low_nibble_set(STOPS);
 
-// paired_step of AVX2, inlined into scan_avx2 as Avx2StepMasks is.
+// paired_step and step_marks of AVX2, inlined into scan_avx2 as
+// Avx2StepMasks is.
 struct Avx2PairedStep {
     __attribute__((target("avx2"))) PairedStep
     operator()(const char* at) const
     {
         return paired_step_avx2(STOP_NIBBLES, at);
+    }
+};
+struct Avx2StepMarks {
+    __attribute__((target("avx2"))) StepMarks
+    operator()(const char* at) const
+    {
+        return step_marks_avx2(STOP_NIBBLES, MARKER_START, at);
     }
 };
 
@@ -470,7 +624,7 @@ struct Avx2PopCount {
 __attribute__((target("avx2,popcnt"))) void
 scan_avx2(PlainScan& scan)
 {
-    scan_with(scan, Avx2StepMasks{}, Avx2PairedStep{}, Avx2PopCount{});
+    scan_with(scan, Avx2StepMasks{}, Avx2PairedStep{}, Avx2StepMarks{}, Avx2PopCount{});
 }
 #endif
 

@@ -20,8 +20,10 @@ struct Reading {
     std::vector<std::string> looked_at;  // the lines read line by line after a scan
 };
 
-// A replacement with an LF in it, which must go out as CR LF.
-const char REPLACEMENT[] = "my\nApp";
+// The replacements a run may give: one with an LF in it, which must go
+// out as CR LF, a short one as most base paths are, and one longer than
+// the scan copies at once.
+const std::string REPLACEMENTS[] = {"my\nApp", "myapp", "projects/" + std::string(70, 'p')};
 
 // Reads `bytes` as the run reads a segment and writes every line out with
 // its markers replaced: line by line through read_text_line,
@@ -29,7 +31,7 @@ const char REPLACEMENT[] = "my\nApp";
 // with `scan`, the lines that need no closer look go through the fast path
 // first, as the run's loop does.
 Reading
-read_through(const std::string& bytes, bool scan)
+read_through(const std::string& bytes, bool scan, const std::string& replacement = REPLACEMENTS[0])
 {
     static platform::TextReader reader;
     static platform::TextWriter writer;
@@ -41,10 +43,11 @@ read_through(const std::string& bytes, bool scan)
     writer.door = &platform::host_disk();
     Reading reading;
     char line[LINE_LIMIT + 1];
-    std::vector<char> output(output_line_size(sizeof REPLACEMENT - 1));
+    std::vector<char> output(output_line_size(replacement.size()));
     for (;;) {
         if (scan) {
-            reading.lines += take_plain_lines(reader, &writer, REPLACEMENT, sizeof REPLACEMENT - 1);
+            reading.lines +=
+                take_plain_lines(reader, &writer, replacement.c_str(), replacement.size());
         }
         const std::size_t read = platform::read_text_line(reader, line, LINE_LIMIT);
         if (read == 0) {
@@ -53,7 +56,7 @@ read_through(const std::string& bytes, bool scan)
         if (scan) {
             reading.looked_at.emplace_back(line, read);
         }
-        const std::size_t length = substitute_marker(output.data(), line, REPLACEMENT);
+        const std::size_t length = substitute_marker(output.data(), line, replacement.c_str());
         write_output_line(output.data(), length, writer);
         ++reading.lines;
     }
@@ -117,13 +120,17 @@ random_template(std::size_t size, bool all_dos)
     return bytes;
 }
 
+// The same bytes and line count, with each replacement.
 void
 expect_same_as_line_by_line(const std::string& bytes)
 {
-    const Reading slow = read_through(bytes, false);
-    const Reading fast = read_through(bytes, true);
-    EXPECT_EQ(fast.lines, slow.lines);
-    EXPECT_EQ(fast.written, slow.written);
+    for (const std::string& replacement : REPLACEMENTS) {
+        SCOPED_TRACE("replacement " + replacement.substr(0, 12));
+        const Reading slow = read_through(bytes, false, replacement);
+        const Reading fast = read_through(bytes, true, replacement);
+        EXPECT_EQ(fast.lines, slow.lines);
+        EXPECT_EQ(fast.written, slow.written);
+    }
 }
 
 // Every test of the scan runs with each step the processor has: the widest
@@ -274,6 +281,14 @@ TEST_P(PlainLines, SameResultForLongLinesAndWholeBlocks)
         {"every byte value in a CR LF line", every_byte},
         {"a marker at every offset about a piece's edge", marker_at_every_offset},
         {"a CR LF right after a whole piece", std::string(255, 'c') + "\r\n" + "next\r\n"},
+        {"a marker in a line that ends in the last bytes",
+         "first\r\n" + std::string(100, 'x') + "%%APP" + std::string(30, 'y') + "\r\n"},
+        // The first line is read by the line rules before the scan sees
+        // the rest: the line of 254 begins at the second step's second
+        // byte, and its CR is the last of the sixth step.
+        {"a line of 254 with a marker, whose CR ends a step",
+         std::string(100, 'a') + "\r\n" + std::string(63, 'b') + "\r\n" + std::string(240, 'c') +
+             "%%APP" + std::string(9, 'c') + "\r\n" + "next\r\n"},
         {"a CR LF that ends a line of 255", std::string(254, 'c') + "\r\n" + "next\r\n"},
         {"a dollar sign in a later piece", std::string(700, 'p') + "$END" + "\r\n" + "x\n"},
         {"a long last line without a line end", std::string(1000, 'e')},

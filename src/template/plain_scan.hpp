@@ -18,8 +18,11 @@
 //              takes as a line of its own.
 //   paired     a step whose every LF follows a CR (CR LF line ends), told by
 //              comparing each byte with the one before it, read a byte early.
-//   pending hits  the marker's first bytes met in the line being scanned,
-//              kept as the bits of one step until that line ends.
+//   odd        a step that is not all paired plain lines: it has a closer
+//              look (its StepMarks).
+//   event      a marker or a lone LF that the counting of steps met, noted
+//              by its place and written when the line or piece that holds
+//              it is whole (sure).
 //   stored form  the bytes as the block holds them, written as they stand: a
 //              plain line in CR LF is already what the text-mode writer
 //              would write for it. A lone LF, a marker and its replacement
@@ -79,16 +82,37 @@ step_masks(const ByteSet<N>& set, const char* at)
     return masks;
 }
 
-// What counting a step of plain CR LF lines needs of the SCAN_STEP bytes
-// at `at`, whose byte before must be readable: their LFs, their bytes of
-// the set given, and whether an LF among them follows no CR or a CR among
-// the byte before them and all but their last precedes no LF (each LF is
-// paired with the byte before it, read a byte early, not by shifting).
+// What counting a step of plain lines needs first of the SCAN_STEP bytes
+// at `at`, whose byte before must be readable: their LFs, and whether any
+// of them needs a closer look (odd): a byte of the set given, an LF that
+// follows no CR, or a CR among the byte before them and all but their last
+// that precedes no LF (each LF is paired with the byte before it, read a
+// byte early, not by shifting).
 struct PairedStep {
     std::uint64_t line_feeds;
-    std::uint64_t others;
-    bool unpaired;
+    bool odd;
 };
+
+// What a closer look at an odd step tells: bit i of each mask stands for
+// byte i of the step.
+struct StepMarks {
+    std::uint64_t others;    // a byte of the set
+    std::uint64_t after_cr;  // the byte before it (the step's for bit 0) is a CR
+    std::uint64_t firsts;    // the byte `first` (one of the set)
+};
+
+// The bytes of `set` among the 16 of `chunk`.
+template <std::size_t N>
+inline __m128i
+set_members(const ByteSet<N>& set, __m128i chunk)
+{
+    __m128i others = _mm_cmpeq_epi8(chunk, set.wanted[0]);
+#pragma GCC unroll 8
+    for (std::size_t i = 1; i < N; ++i) {
+        others = _mm_or_si128(others, _mm_cmpeq_epi8(chunk, set.wanted[i]));
+    }
+    return others;
+}
 
 template <std::size_t N>
 inline PairedStep
@@ -96,28 +120,47 @@ paired_step(const ByteSet<N>& set, const char* at)
 {
     const __m128i line_feed = _mm_set1_epi8('\n');
     const __m128i carriage_return = _mm_set1_epi8('\r');
-    PairedStep step{0, 0, false};
-    __m128i unpaired = _mm_setzero_si128();
+    PairedStep step{0, false};
+    __m128i odd = _mm_setzero_si128();
     for (unsigned part = 0; part < 4; ++part) {
         const char* const part_at = at + 16 * part;
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part_at));
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part_at - 1));
         const __m128i line_feeds = _mm_cmpeq_epi8(chunk, line_feed);
-        unpaired = _mm_or_si128(unpaired,
-                                _mm_xor_si128(line_feeds, _mm_cmpeq_epi8(before, carriage_return)));
-        __m128i others = _mm_cmpeq_epi8(chunk, set.wanted[0]);
-#pragma GCC unroll 8
-        for (std::size_t i = 1; i < N; ++i) {
-            others = _mm_or_si128(others, _mm_cmpeq_epi8(chunk, set.wanted[i]));
-        }
-        const unsigned shift = 16 * part;
+        odd = _mm_or_si128(
+            odd,
+            _mm_or_si128(_mm_xor_si128(line_feeds, _mm_cmpeq_epi8(before, carriage_return)),
+                         set_members(set, chunk)));
         step.line_feeds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(line_feeds))}
-                           << shift;
-        step.others |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(others))}
-                       << shift;
+                           << (16 * part);
     }
-    step.unpaired = _mm_movemask_epi8(unpaired) != 0;
+    step.odd = _mm_movemask_epi8(odd) != 0;
     return step;
+}
+
+template <std::size_t N>
+inline StepMarks
+step_marks(const ByteSet<N>& set, char first, const char* at)
+{
+    const __m128i carriage_return = _mm_set1_epi8('\r');
+    const __m128i wanted_first = _mm_set1_epi8(first);
+    StepMarks marks{0, 0, 0};
+    for (unsigned part = 0; part < 4; ++part) {
+        const char* const part_at = at + 16 * part;
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part_at));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part_at - 1));
+        const unsigned shift = 16 * part;
+        marks.others |=
+            std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(set_members(set, chunk)))}
+            << shift;
+        marks.after_cr |= std::uint64_t{static_cast<std::uint16_t>(
+                              _mm_movemask_epi8(_mm_cmpeq_epi8(before, carriage_return)))}
+                          << shift;
+        marks.firsts |= std::uint64_t{static_cast<std::uint16_t>(
+                            _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted_first)))}
+                        << shift;
+    }
+    return marks;
 }
 
 #if defined(TARVOLD_AVX2_SCAN)
@@ -205,33 +248,65 @@ make_low_nibble_set(const char (&bytes)[N])
     return set;
 }
 
-// paired_step with AVX2, for the bytes of `set`: each byte is looked up in
-// the table by its low four bits and is in the set when it finds itself.
+// The bytes of `set` among the 32 of `chunk`: each byte is looked up in the
+// table by its low four bits and is in the set when it finds itself.
+__attribute__((target("avx2"))) inline __m256i
+set_members_avx2(const LowNibbleSet& set, __m256i chunk)
+{
+    const __m256i table =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(set.entry)));
+    return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, chunk), chunk);
+}
+
+// paired_step with AVX2, for the bytes of `set`.
 __attribute__((target("avx2"))) inline PairedStep
 paired_step_avx2(const LowNibbleSet& set, const char* at)
 {
     const __m256i line_feed = _mm256_set1_epi8('\n');
     const __m256i carriage_return = _mm256_set1_epi8('\r');
-    const __m256i table =
-        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(set.entry)));
-    PairedStep step{0, 0, false};
-    __m256i unpaired = _mm256_setzero_si256();
+    PairedStep step{0, false};
+    __m256i odd = _mm256_setzero_si256();
     for (unsigned part = 0; part < 2; ++part) {
         const char* const part_at = at + 32 * part;
         const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at));
         const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at - 1));
         const __m256i line_feeds = _mm256_cmpeq_epi8(chunk, line_feed);
-        unpaired = _mm256_or_si256(
-            unpaired, _mm256_xor_si256(line_feeds, _mm256_cmpeq_epi8(before, carriage_return)));
-        const __m256i others = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, chunk), chunk);
-        const unsigned shift = 32 * part;
+        odd = _mm256_or_si256(
+            odd,
+            _mm256_or_si256(
+                _mm256_xor_si256(line_feeds, _mm256_cmpeq_epi8(before, carriage_return)),
+                set_members_avx2(set, chunk)));
         step.line_feeds |=
-            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(line_feeds))} << shift;
-        step.others |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(others))}
-                       << shift;
+            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(line_feeds))}
+            << (32 * part);
     }
-    step.unpaired = _mm256_testz_si256(unpaired, unpaired) == 0;
+    step.odd = _mm256_testz_si256(odd, odd) == 0;
     return step;
+}
+
+// step_marks with AVX2.
+__attribute__((target("avx2"))) inline StepMarks
+step_marks_avx2(const LowNibbleSet& set, char first, const char* at)
+{
+    const __m256i carriage_return = _mm256_set1_epi8('\r');
+    const __m256i wanted_first = _mm256_set1_epi8(first);
+    StepMarks marks{0, 0, 0};
+    for (unsigned part = 0; part < 2; ++part) {
+        const char* const part_at = at + 32 * part;
+        const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at));
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at - 1));
+        const unsigned shift = 32 * part;
+        marks.others |= std::uint64_t{static_cast<std::uint32_t>(
+                            _mm256_movemask_epi8(set_members_avx2(set, chunk)))}
+                        << shift;
+        marks.after_cr |= std::uint64_t{static_cast<std::uint32_t>(
+                              _mm256_movemask_epi8(_mm256_cmpeq_epi8(before, carriage_return)))}
+                          << shift;
+        marks.firsts |= std::uint64_t{static_cast<std::uint32_t>(
+                            _mm256_movemask_epi8(_mm256_cmpeq_epi8(chunk, wanted_first)))}
+                        << shift;
+    }
+    return marks;
 }
 #endif
 

@@ -11,21 +11,41 @@ namespace {
 
 constexpr char STOPS[] = {'$', '%'};
 
-// What a paired step must tell of the SCAN_STEP bytes at `at`, the plain
-// way: each LF's bit, each stop's bit, and whether some byte is an LF that
-// follows no CR, or follows a CR and is no LF (the byte before the step
-// among those followed).
-PairedStep
-plain_paired_step(const char* at)
+// What a paired step and its marks must tell of the SCAN_STEP bytes at
+// `at`, the plain way: each LF's bit and whether the step is odd (a stop,
+// an LF that follows no CR, or a CR before the step's last byte that no LF
+// follows); each stop's bit, the bit of each byte that follows a CR (the
+// byte before the step among those followed), and the bit of each '%'.
+struct Told {
+    PairedStep step;
+    StepMarks marks;
+};
+
+Told
+plain_step(const char* at)
 {
-    PairedStep step{0, 0, false};
+    Told told{{0, false}, {0, 0, 0}};
     for (std::size_t i = 0; i < SCAN_STEP; ++i) {
         const bool line_feed = at[i] == '\n';
-        step.line_feeds |= std::uint64_t{line_feed} << i;
-        step.others |= std::uint64_t{at[i] == '$' || at[i] == '%'} << i;
-        step.unpaired = step.unpaired || line_feed != (at[static_cast<long>(i) - 1] == '\r');
+        const bool after_cr = at[static_cast<long>(i) - 1] == '\r';
+        const bool stop = at[i] == '$' || at[i] == '%';
+        told.step.line_feeds |= std::uint64_t{line_feed} << i;
+        told.step.odd = told.step.odd || stop || line_feed != after_cr;
+        told.marks.others |= std::uint64_t{stop} << i;
+        told.marks.after_cr |= std::uint64_t{after_cr} << i;
+        told.marks.firsts |= std::uint64_t{at[i] == '%'} << i;
     }
-    return step;
+    return told;
+}
+
+void
+expect_told(const Told& expected, const PairedStep& step, const StepMarks& marks)
+{
+    EXPECT_EQ(step.line_feeds, expected.step.line_feeds);
+    EXPECT_EQ(step.odd, expected.step.odd);
+    EXPECT_EQ(marks.others, expected.marks.others);
+    EXPECT_EQ(marks.after_cr, expected.marks.after_cr);
+    EXPECT_EQ(marks.firsts, expected.marks.firsts);
 }
 
 // The paired step of each build (SSE2, and AVX2 where the build and the
@@ -40,17 +60,13 @@ TEST(PlainScan, PairedStepsTellWhatThePlainWayTells)
     const auto check = [&block](const char* what) {
         SCOPED_TRACE(what);
         const char* at = block + 1;
-        const PairedStep expected = plain_paired_step(at);
-        const PairedStep sse2 = paired_step(platform::make_byte_set(STOPS), at);
-        EXPECT_EQ(sse2.line_feeds, expected.line_feeds);
-        EXPECT_EQ(sse2.others, expected.others);
-        EXPECT_EQ(sse2.unpaired, expected.unpaired);
+        const Told expected = plain_step(at);
+        const auto set = platform::make_byte_set(STOPS);
+        expect_told(expected, paired_step(set, at), step_marks(set, '%', at));
 #if defined(TARVOLD_AVX2_SCAN)
         if (has_avx2()) {
-            const PairedStep avx2 = paired_step_avx2(make_low_nibble_set(STOPS), at);
-            EXPECT_EQ(avx2.line_feeds, expected.line_feeds);
-            EXPECT_EQ(avx2.others, expected.others);
-            EXPECT_EQ(avx2.unpaired, expected.unpaired);
+            const LowNibbleSet nibbles = make_low_nibble_set(STOPS);
+            expect_told(expected, paired_step_avx2(nibbles, at), step_marks_avx2(nibbles, '%', at));
         }
 #endif
     };
