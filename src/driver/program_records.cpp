@@ -191,12 +191,15 @@ keep_program_record(const char* base,
     const std::string folder = record_folder_of(base);
     const bool exists = platform::name_exists(name.c_str());
     const auto lines = static_cast<unsigned long long>(line_count(record_text));
-    // An update that changes nothing leaves the record as it is too.
+    // A record that holds these very bytes is left as it is: an update that
+    // changes nothing says nothing of it, and a run that makes the program
+    // again spends no write and flush on it.
     std::string before;
-    if (leave_same && exists &&
-        platform::read_whole_file(name.c_str(), before, RECORD_LIMIT) ==
-            platform::ReadOutcome::READ &&
-        before == record_text) {
+    const bool same = exists &&
+                      platform::read_whole_file(name.c_str(), before, RECORD_LIMIT) ==
+                          platform::ReadOutcome::READ &&
+                      before == record_text;
+    if (leave_same && same) {
         return true;
     }
     if (exists && platform::keeps_existing()) {
@@ -218,6 +221,10 @@ keep_program_record(const char* base,
                           lines,
                           lines == 1 ? "" : "s");
         }
+        return true;
+    }
+    if (same) {
+        keep_copy(text, digest);
         return true;
     }
     if (!platform::name_is_folder(folder.c_str()) && !platform::create_directory(folder.c_str())) {

@@ -3,9 +3,10 @@
 # run leaves, and the updates, diffs and re-runs that read it.
 #   - an own skeleton holding the gui skeleton as it was (its earlier version
 #     that the program carries) makes a program with --set values and a
-#     SOURCE_DATE_EPOCH of another year; the program is edited; the
-#     skeleton is replaced by a newer one that changes the lines holding
-#     the version and the year; tarvold --update myapp merges with no
+#     SOURCE_DATE_EPOCH of another year, and the same run again leaves its
+#     record as it is; the program is edited; the skeleton is replaced by
+#     a newer one that changes the lines holding the version and the year;
+#     tarvold --update myapp merges with no
 #     conflict, keeps the edit and brings the new lines with the recorded
 #     values and year (and builds, with the MinGW-w64 cross tools); a
 #     second update reports every file up to date and changes nothing;
@@ -54,6 +55,12 @@ grep -q '^template mine$' .tarvold/myapp && grep -q '^year 2025$' .tarvold/myapp
     grep -q '^value VERSION set 1.2.3.4$' .tarvold/myapp || fail "the record is not what made it: $(cat .tarvold/myapp)"
 digest=$(sha256sum < "$old_gui" | cut -d' ' -f1)
 cmp -s "$XDG_DATA_HOME/tarvold/templates/$digest" "$old_gui" || fail "no copy of the own skeleton was kept"
+# The same run again makes the same record: it is left as it is, not
+# written and flushed anew.
+made=$(stat -c '%i %Y' .tarvold/myapp)
+SOURCE_DATE_EPOCH=1740000000 "$tarvold" --set VERSION=1.2.3.4 --set AUTHOR=Joe myapp mine > "$scratch/console" ||
+    fail "the run again failed: $(cat "$scratch/console")"
+[ "$(stat -c '%i %Y' .tarvold/myapp)" = "$made" ] || fail "the run again wrote the same record anew"
 sed -i 's|^#include <stdio.h>|#include <stdio.h>\n/* my own line */|' myapp.C
 # The newer skeleton: the current gui, its version and year lines changed.
 sed -e 's|LTEXT "Version %%RC_VERSION"|LTEXT "Release %%RC_VERSION"|' \
