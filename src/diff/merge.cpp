@@ -1,6 +1,7 @@
 #include "diff/merge.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "diff/line_diff.hpp"
@@ -81,9 +82,35 @@ same_lines(const Side& a, long a0, long a1, const Side& b, long b0, long b1)
     return true;
 }
 
+// Where the merge goes: the merge is walked twice, first only to measure
+// it (merged null), so that its string is made once at its size; a merge
+// as long as the three texts (one conflict over them all) would otherwise
+// hold a string twice its size and, while it grows, the one before too.
 struct Output {
-    std::string& merged;
+    std::string* merged;
     const std::string& end;
+    bool begun;        // some byte is before the merge's own
+    char last;         // the last byte put, while begun
+    std::size_t size;  // the bytes put
+
+    void
+    put(const char* bytes, std::size_t length)
+    {
+        if (length == 0) {
+            return;
+        }
+        if (merged != nullptr) {
+            merged->append(bytes, length);
+        }
+        begun = true;
+        last = bytes[length - 1];
+        size += length;
+    }
+    void
+    put(const std::string& text)
+    {
+        put(text.data(), text.size());
+    }
 };
 
 // Appends the lines [from, to) of `side`: those of `mine` as they are, the
@@ -94,10 +121,10 @@ append_lines(Output& out, const Side& side, bool is_mine, long from, long to)
     for (long k = from; k < to; ++k) {
         const Line line = side.lines[static_cast<std::size_t>(k)];
         if (is_mine || line.end == line.start + line.length) {
-            out.merged.append(side.text, line.start, line.end - line.start);
+            out.put(side.text.data() + line.start, line.end - line.start);
         } else {
-            out.merged.append(side.text, line.start, line.length);
-            out.merged += out.end;
+            out.put(side.text.data() + line.start, line.length);
+            out.put(out.end);
         }
     }
 }
@@ -125,65 +152,28 @@ line_begins_with_mark(const std::string& text, std::size_t at, const char* mark)
 void
 append_mark(Output& out, const char* mark, const char* label)
 {
-    if (!out.merged.empty() && out.merged.back() != '\n') {
-        out.merged += out.end;
+    if (out.begun && out.last != '\n') {
+        out.put(out.end);
     }
-    out.merged += mark;
+    out.put(mark, std::strlen(mark));
     if (label != nullptr && *label != '\0') {
-        out.merged += ' ';
-        out.merged += label;
+        out.put(" ", 1);
+        out.put(label, std::strlen(label));
     }
-    out.merged += out.end;
+    out.put(out.end);
 }
 
-}  // namespace
-
-bool
-holds_conflict_marks(const std::string& text)
-{
-    bool begun = false;
-    for (std::size_t at = 0; at < text.size();) {
-        if (!begun) {
-            begun = line_begins_with_mark(text, at, MINE_MARK);
-        } else if (line_begins_with_mark(text, at, THEIRS_MARK)) {
-            return true;
-        }
-        const std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) {
-            break;
-        }
-        at = end + 1;
-    }
-    return false;
-}
-
+// Walks the merge of the three sides into `out`, given the base lines that
+// each side keeps (their places there, or -1); gives the conflicts.
 std::size_t
-merge_texts(const std::string& base_text,
-            const std::string& mine_text,
-            const std::string& theirs_text,
-            const MergeLabels& labels,
-            std::string& merged)
+walk_merge(const Side& base,
+           const Side& mine,
+           const Side& theirs,
+           const std::vector<std::int32_t>& in_mine,
+           const std::vector<std::int32_t>& in_theirs,
+           const MergeLabels& labels,
+           Output& out)
 {
-    // A side that changed nothing gives the other whole, byte for byte.
-    if (mine_text == base_text || mine_text == theirs_text) {
-        merged += mine_text == base_text ? theirs_text : mine_text;
-        return 0;
-    }
-    if (theirs_text == base_text) {
-        merged += mine_text;
-        return 0;
-    }
-    // A merge is mostly the size of the file merged into: room for it and
-    // some more at once, not a copy at each doubling.
-    merged.reserve(merged.size() + mine_text.size() + mine_text.size() / 8);
-    Side base{base_text, {}, {}};
-    Side mine{mine_text, {}, {}};
-    Side theirs{theirs_text, {}, {}};
-    number_sides(base, mine, theirs);
-    const std::vector<std::int32_t> in_mine = matches(base, mine);
-    const std::vector<std::int32_t> in_theirs = matches(base, theirs);
-    const std::string end = line_end_of(mine);
-    Output out{merged, end};
     std::size_t conflicts = 0;
     const long n = static_cast<long>(base.numbers.size());
     long i = 0;
@@ -226,6 +216,60 @@ merge_texts(const std::string& base_text,
         t = t_end + 1;
     }
     return conflicts;
+}
+
+}  // namespace
+
+bool
+holds_conflict_marks(const std::string& text)
+{
+    bool begun = false;
+    for (std::size_t at = 0; at < text.size();) {
+        if (!begun) {
+            begun = line_begins_with_mark(text, at, MINE_MARK);
+        } else if (line_begins_with_mark(text, at, THEIRS_MARK)) {
+            return true;
+        }
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) {
+            break;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+std::size_t
+merge_texts(const std::string& base_text,
+            const std::string& mine_text,
+            const std::string& theirs_text,
+            const MergeLabels& labels,
+            std::string& merged)
+{
+    // A side that changed nothing gives the other whole, byte for byte.
+    if (mine_text == base_text || mine_text == theirs_text) {
+        merged += mine_text == base_text ? theirs_text : mine_text;
+        return 0;
+    }
+    if (theirs_text == base_text) {
+        merged += mine_text;
+        return 0;
+    }
+    Side base{base_text, {}, {}};
+    Side mine{mine_text, {}, {}};
+    Side theirs{theirs_text, {}, {}};
+    number_sides(base, mine, theirs);
+    const std::vector<std::int32_t> in_mine = matches(base, mine);
+    const std::vector<std::int32_t> in_theirs = matches(base, theirs);
+    const std::string end = line_end_of(mine);
+    // Measured first, then made in a string of its size.
+    const bool begun = !merged.empty();
+    const char last = begun ? merged.back() : '\n';
+    Output measure{nullptr, end, begun, last, 0};
+    walk_merge(base, mine, theirs, in_mine, in_theirs, labels, measure);
+    merged.reserve(merged.size() + measure.size);
+    Output out{&merged, end, begun, last, 0};
+    return walk_merge(base, mine, theirs, in_mine, in_theirs, labels, out);
 }
 
 }  // namespace tarvold
