@@ -214,25 +214,27 @@ is_marker_at(const char* at)
 // byte there). It gathers them in order and writes them when it stops, or
 // when it has no room for a step's more.
 using Event = std::uint32_t;
+// The bytes that one copy of a run takes: two steps.
+constexpr std::size_t RUN_COPY = 2 * platform::SCAN_STEP;
+static_assert(platform::SCAN_PADDING >= RUN_COPY, "a run is read with one copy of fixed size");
 constexpr std::size_t EVENT_ROOM = 512;
 static_assert(platform::READ_BLOCK_SIZE + platform::SCAN_PADDING <= Event(-1),
               "an event is a place");
 
 // Writes the stored run up to each of the `count` events in order, then the
 // event: the replacement for a marker, CR LF for a lone LF. A run of up to
-// two steps goes with one copy of fixed size, the block's state kept here
-// rather than in memory; any other through write_stored_run. Inlined into
-// each scan, so that its copies are of the scan's width.
+// two steps goes with one copy of fixed size (the copies of `steps`, of the
+// scan's width), the block's state kept here rather than in memory; any
+// other through write_stored_run.
+template <typename Steps>
 inline __attribute__((always_inline)) void
-write_events(PlainScan& scan, const Event* events, std::size_t count)
+write_events(const Steps& steps, PlainScan& scan, const Event* events, std::size_t count)
 {
     using platform::SHORT_LINE;
     platform::TextWriter& writer = *scan.writer;
     const char* const bytes = scan.bytes;
     const char* const replacement = scan.short_replacement;
     const std::size_t replacement_length = scan.replacement_length;
-    constexpr std::size_t RUN_COPY = 2 * platform::SCAN_STEP;
-    static_assert(platform::SCAN_PADDING >= RUN_COPY, "a run is read with one copy of fixed size");
     const bool by_copies = !writer.wide_console;
     std::size_t unwritten = scan.unwritten;
     std::size_t used = writer.used;
@@ -245,7 +247,7 @@ write_events(PlainScan& scan, const Event* events, std::size_t count)
             (line_feed || replacement != nullptr)) {
             // The reader's block has RUN_COPY readable bytes past any of
             // its own, and the writer's block room for them all.
-            std::memcpy(writer.block + used, bytes + unwritten, RUN_COPY);
+            steps.copy_run(writer.block + used, bytes + unwritten);
             used += run;
             if (line_feed) {
                 writer.block[used] = '\r';
@@ -253,7 +255,7 @@ write_events(PlainScan& scan, const Event* events, std::size_t count)
                 used += 2;
                 unwritten = at + 1;
             } else {
-                std::memcpy(writer.block + used, replacement, SHORT_LINE);
+                steps.copy_short(writer.block + used, replacement);
                 used += replacement_length;
                 unwritten = at + MARKER_LENGTH;
             }
@@ -279,23 +281,21 @@ write_events(PlainScan& scan, const Event* events, std::size_t count)
 // Counts the lines of the steps from `chunk` on, as long as each is a whole
 // step before `end` whose only stops are line ends, LF or CR LF (a CR last
 // in the step has its LF in the byte after it), dollar signs that begin no
-// directive and the marker's first byte; `paired_of` gives the PairedStep
-// of the SCAN_STEP bytes at a pointer, `marks_of` their StepMarks. A line as long as a piece is
+// directive and the marker's first byte, with the steps of `steps` (see
+// Sse2Steps). A line as long as a piece is
 // counted a piece at a time, as the line loop takes it. Each marker and lone LF is noted as an
 // event, and an event is sure once the line or piece that holds it is whole: the sure ones are
 // written when it stops, the markers of the line or piece left unended are left to the careful way,
 // which finds them again (scan.marker_after). Gives the first step it did not take, and `cr_before`
 // for it. Its loop calls nothing but to write its events when it has no room for more, so that its
 // constants and its state stay in registers.
-template <typename PairedOf, typename MarksOf, typename Count>
+template <typename Steps>
 inline __attribute__((always_inline)) std::size_t
-count_plain_steps(PlainScan& scan,
+count_plain_steps(const Steps& steps,
+                  PlainScan& scan,
                   std::size_t chunk,
                   std::size_t end,
-                  std::uint64_t& cr_before,
-                  PairedOf paired_of,
-                  MarksOf marks_of,
-                  Count count)
+                  std::uint64_t& cr_before)
 {
     // A step is paired with the byte before it, which the first step of
     // the bytes does not have.
@@ -341,20 +341,20 @@ count_plain_steps(PlainScan& scan,
         if (bytes[chunk + 63] == '\r' && bytes[chunk + 64] != '\n') {
             break;
         }
-        const PairedStep step = paired_of(bytes + chunk);
+        const PairedStep step = steps.paired(bytes + chunk);
         const std::uint64_t lf = step.line_feeds;
         const bool short_lines = chunk + platform::SCAN_STEP - line_start <= LINE_LIMIT;
         if (!step.odd && short_lines) {
             // The common step: CR LF lines shorter than a piece, or a part
             // of one.
             if (lf != 0) {
-                lines += count(lf);
+                lines += steps.count(lf);
                 line_start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(lf));
                 sure = event_count;
             }
             continue;
         }
-        const StepMarks marks = marks_of(bytes + chunk);
+        const StepMarks marks = steps.marks(bytes + chunk);
         std::uint64_t lone_lf = 0;
         if (lf != marks.after_cr) {
             // A CR that no LF follows is left to the careful way.
@@ -381,7 +381,7 @@ count_plain_steps(PlainScan& scan,
         if (marker_starts == 0 && lone_lf == 0 && short_lines) {
             // Dollar signs of no directive in short CR LF lines.
             if (lf != 0) {
-                lines += count(lf);
+                lines += steps.count(lf);
                 line_start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(lf));
                 sure = event_count;
             }
@@ -390,7 +390,7 @@ count_plain_steps(PlainScan& scan,
         if (event_count > EVENT_ROOM - platform::SCAN_STEP) {
             // The sure events are written first, to make room.
             if (scan.writer != nullptr) {
-                write_events(scan, events, sure);
+                write_events(steps, scan, events, sure);
             }
             std::memmove(events, events + sure, (event_count - sure) * sizeof(Event));
             event_count -= sure;
@@ -426,7 +426,7 @@ count_plain_steps(PlainScan& scan,
             note((marker_starts | lone_lf) & ended, line_start);
             if (lf != 0) {
                 sure = event_count;
-                lines += count(lf);
+                lines += steps.count(lf);
                 line_start = chunk + last_end + 1;
             }
             // Markers of the line left unended; before any line end, those
@@ -469,21 +469,20 @@ count_plain_steps(PlainScan& scan,
         scan.marker_after = events[event_count - 1] + 1;
     }
     if (scan.writer != nullptr) {
-        write_events(scan, events, sure);
+        write_events(steps, scan, events, sure);
     }
     cr_before = bytes[chunk - 1] == '\r' ? 1 : 0;
     return chunk;
 }
 
-// Scans the bytes SCAN_STEP at a time with `masks_of` (the StepMasks of the
-// SCAN_STEP bytes at a pointer); `count` gives the bits set. Runs of plain
-// steps go through count_plain_steps, with `paired_of` and `marks_of`. The step it leaves is looked
+// Scans the bytes SCAN_STEP at a time with the steps of `steps` (see
+// Sse2Steps). Runs of plain steps go through count_plain_steps. The step it leaves is looked
 // at again here: one whose only stops are the LFs of CR LF line ends, all of lines shorter than a
 // piece and none after a marker (the first step, the last, or one whose line began long ago), takes
 // its lines by counting them; any other has its stops handled one by one, in order.
-template <typename MasksOf, typename PairedOf, typename MarksOf, typename Count>
+template <typename Steps>
 inline __attribute__((always_inline)) void
-scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, MarksOf marks_of, Count count)
+scan_with(const Steps& steps, PlainScan& scan)
 {
     // The last byte is scanned with the stale byte after it: a CR there
     // may be the first half of a CR LF, and is left to read_text_line.
@@ -492,11 +491,11 @@ scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, MarksOf marks_o
     // Whether the byte before the step is a CR of the scan's bytes.
     std::uint64_t cr_before = 0;
     for (std::size_t chunk = 0; chunk < end; chunk += platform::SCAN_STEP) {
-        chunk = count_plain_steps(scan, chunk, end, cr_before, paired_of, marks_of, count);
+        chunk = count_plain_steps(steps, scan, chunk, end, cr_before);
         if (chunk >= end) {
             break;
         }
-        const StepMasks masks = masks_of(scan.bytes + chunk);
+        const StepMasks masks = steps.masks(scan.bytes + chunk);
         const std::uint64_t cr = masks.carriage_returns;
         const std::uint64_t lf = masks.line_feeds;
         const std::uint64_t lf_after_cr = lf & (cr << 1U | cr_before);
@@ -517,7 +516,7 @@ scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, MarksOf marks_o
             // shorter than a piece (its CR not counted), as the rest are.
             const std::size_t first = chunk + static_cast<std::size_t>(__builtin_ctzll(line_ends));
             if (first - 1 - scan.line_start < LINE_LIMIT) {
-                scan.lines += count(line_ends);
+                scan.lines += steps.count(line_ends);
                 scan.line_start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(line_ends));
                 continue;
             }
@@ -544,7 +543,7 @@ scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, MarksOf marks_o
                     }
                     scan.line_start = at + 1;
                 }
-                scan.lines += count(ends);
+                scan.lines += steps.count(ends);
                 continue;
             }
         }
@@ -558,73 +557,113 @@ scan_with(PlainScan& scan, MasksOf masks_of, PairedOf paired_of, MarksOf marks_o
     take_full_pieces(scan, end);
 }
 
-void
-scan_sse2(PlainScan& scan)
-{
+// What a scan does SCAN_STEP bytes at a time, with SSE2: the StepMasks, the
+// PairedStep and the StepMarks of the bytes at a pointer, the bits set in a
+// mask, and the copies of fixed size of a run (RUN_COPY bytes) and of a
+// replacement (SHORT_LINE bytes).
+struct Sse2Steps {
     // A copy of its own, which no call in the loop can change: the compiler
     // keeps it in registers.
-    const auto stop_bytes = STOP_BYTES;
-    scan_with(
-        scan,
-        [&stop_bytes](const char* at) { return step_masks(stop_bytes, at); },
-        [&stop_bytes](const char* at) { return paired_step(stop_bytes, at); },
-        [&stop_bytes](const char* at) { return step_marks(stop_bytes, MARKER_START, at); },
-        [](std::uint64_t bits) {
-            // A step holds a line or two: counted bit by bit, as SSE2 has
-            // no popcount instruction.
-            std::uint64_t ones = 0;
-            for (; bits != 0; bits &= bits - 1) {
-                ++ones;
-            }
-            return ones;
-        });
-}
+    platform::ByteSet<sizeof STOPS> stops;
 
-#if defined(TARVOLD_AVX2_SCAN)
-// The step of AVX2, as a type whose call is built for AVX2 too, so that it
-// is inlined into scan_avx2 (a lambda would be built without it).
-struct Avx2StepMasks {
-    __attribute__((target("avx2"))) StepMasks
-    operator()(const char* at) const
+    StepMasks
+    masks(const char* at) const
     {
-        return step_masks_avx2(STOPS, at);
+        return step_masks(stops, at);
+    }
+    PairedStep
+    paired(const char* at) const
+    {
+        return paired_step(stops, at);
+    }
+    StepMarks
+    marks(const char* at) const
+    {
+        return step_marks(stops, MARKER_START, at);
+    }
+    static std::uint64_t
+    count(std::uint64_t bits)
+    {
+        // A step holds a line or two: counted bit by bit, as SSE2 has no
+        // popcount instruction.
+        std::uint64_t ones = 0;
+        for (; bits != 0; bits &= bits - 1) {
+            ++ones;
+        }
+        return ones;
+    }
+    static void
+    copy_run(char* to, const char* from)
+    {
+        std::memcpy(to, from, RUN_COPY);
+    }
+    static void
+    copy_short(char* to, const char* from)
+    {
+        std::memcpy(to, from, platform::SHORT_LINE);
     }
 };
 
+void
+scan_sse2(PlainScan& scan)
+{
+    scan_with(Sse2Steps{STOP_BYTES}, scan);
+}
+
+#if defined(TARVOLD_AVX2_SCAN)
 // The stops told apart by their low four bits, for paired_step_avx2.
 static_assert(fits_low_nibble_set(STOPS), "two stops share their low four bits");
 constexpr LowNibbleSet STOP_NIBBLES = make_low_nibble_set(STOPS);
 
-// paired_step and step_marks of AVX2, inlined into scan_avx2 as
-// Avx2StepMasks is.
-struct Avx2PairedStep {
+// The steps with AVX2, each built for AVX2 too, so that it is inlined into
+// scan_avx2 (a lambda would be built without it); every processor with
+// AVX2 has the popcount instruction. The copies are of 32 bytes a move,
+// where a copy of fixed size would be of 16.
+struct Avx2Steps {
+    __attribute__((target("avx2"))) StepMasks
+    masks(const char* at) const
+    {
+        return step_masks_avx2(STOPS, at);
+    }
     __attribute__((target("avx2"))) PairedStep
-    operator()(const char* at) const
+    paired(const char* at) const
     {
         return paired_step_avx2(STOP_NIBBLES, at);
     }
-};
-struct Avx2StepMarks {
     __attribute__((target("avx2"))) StepMarks
-    operator()(const char* at) const
+    marks(const char* at) const
     {
         return step_marks_avx2(STOP_NIBBLES, MARKER_START, at);
     }
-};
-
-// Every processor with AVX2 has the popcount instruction.
-struct Avx2PopCount {
-    __attribute__((target("avx2,popcnt"))) std::uint64_t
-    operator()(std::uint64_t bits) const
+    __attribute__((target("avx2,popcnt"))) static std::uint64_t
+    count(std::uint64_t bits)
     {
         return static_cast<std::uint64_t>(__builtin_popcountll(bits));
+    }
+    __attribute__((target("avx2"))) static void
+    copy_32s(char* to, const char* from, std::size_t length)
+    {
+        for (std::size_t at = 0; at < length; at += 32) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + at),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + at)));
+        }
+    }
+    __attribute__((target("avx2"))) static void
+    copy_run(char* to, const char* from)
+    {
+        copy_32s(to, from, RUN_COPY);
+    }
+    __attribute__((target("avx2"))) static void
+    copy_short(char* to, const char* from)
+    {
+        copy_32s(to, from, platform::SHORT_LINE);
     }
 };
 
 __attribute__((target("avx2,popcnt"))) void
 scan_avx2(PlainScan& scan)
 {
-    scan_with(scan, Avx2StepMasks{}, Avx2PairedStep{}, Avx2StepMarks{}, Avx2PopCount{});
+    scan_with(Avx2Steps{}, scan);
 }
 #endif
 
