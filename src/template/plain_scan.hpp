@@ -52,6 +52,19 @@ struct StepMasks {
     std::uint64_t others;            // a byte of the set given
 };
 
+// The bytes of `set` among the 16 of `chunk`.
+template <std::size_t N>
+inline __m128i
+set_members(const ByteSet<N>& set, __m128i chunk)
+{
+    __m128i others = _mm_cmpeq_epi8(chunk, set.wanted[0]);
+#pragma GCC unroll 8
+    for (std::size_t i = 1; i < N; ++i) {
+        others = _mm_or_si128(others, _mm_cmpeq_epi8(chunk, set.wanted[i]));
+    }
+    return others;
+}
+
 // The LFs, the CRs and the bytes of `set` among the SCAN_STEP bytes at
 // `at`, in one pass: each byte is loaded once, and the caller pairs each CR
 // with the LF after it by shifting the masks.
@@ -64,11 +77,7 @@ step_masks(const ByteSet<N>& set, const char* at)
     StepMasks masks{0, 0, 0};
     for (unsigned part = 0; part < 4; ++part) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
-        __m128i others = _mm_cmpeq_epi8(chunk, set.wanted[0]);
-#pragma GCC unroll 8
-        for (std::size_t i = 1; i < N; ++i) {
-            others = _mm_or_si128(others, _mm_cmpeq_epi8(chunk, set.wanted[i]));
-        }
+        const __m128i others = set_members(set, chunk);
         const unsigned shift = 16 * part;
         masks.line_feeds |= std::uint64_t{static_cast<std::uint16_t>(
                                 _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_feed)))}
@@ -100,19 +109,6 @@ struct StepMarks {
     std::uint64_t after_cr;  // the byte before it (the step's for bit 0) is a CR
     std::uint64_t firsts;    // the byte `first` (one of the set)
 };
-
-// The bytes of `set` among the 16 of `chunk`.
-template <std::size_t N>
-inline __m128i
-set_members(const ByteSet<N>& set, __m128i chunk)
-{
-    __m128i others = _mm_cmpeq_epi8(chunk, set.wanted[0]);
-#pragma GCC unroll 8
-    for (std::size_t i = 1; i < N; ++i) {
-        others = _mm_or_si128(others, _mm_cmpeq_epi8(chunk, set.wanted[i]));
-    }
-    return others;
-}
 
 template <std::size_t N>
 inline PairedStep
