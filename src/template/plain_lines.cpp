@@ -354,6 +354,12 @@ count_plain_steps(const Steps& steps,
             }
             continue;
         }
+        if (!step.odd && lf == 0) {
+            // A plain part of a line as long as a piece: its pieces whole
+            // before the step's last byte are taken.
+            take_pieces(chunk + platform::SCAN_STEP - 1);
+            continue;
+        }
         const StepMarks marks = steps.marks(bytes + chunk);
         std::uint64_t lone_lf = 0;
         if (lf != marks.after_cr) {
