@@ -51,7 +51,9 @@ refill(TextReader& reader)
 
 // Takes the common line at once: one that ends in LF or CR LF within the
 // block, whose text after the translation fits `limit`, and which holds no
-// lone CR and no Ctrl-Z. Gives 0, taking nothing, for any other line.
+// lone CR and no Ctrl-Z; or the first `limit` characters of a longer line
+// when none of them is a CR or a Ctrl-Z (a piece, as the byte by byte way
+// takes it). Gives 0, taking nothing, for any other line.
 std::size_t
 take_common_line(TextReader& reader, char* line, std::size_t limit)
 {
@@ -62,6 +64,12 @@ take_common_line(TextReader& reader, char* line, std::size_t limit)
     const std::size_t body = find_any_of(reinterpret_cast<const char*>(start),
                                          available < limit ? available : limit,
                                          TEXT_MODE_BYTES);
+    if (body == limit && limit != 0) {
+        std::memcpy(line, start, limit);
+        line[limit] = '\0';
+        reader.next += limit;
+        return limit;
+    }
     std::size_t taken = body + 1;
     if (body == available || body + 1 > limit) {
         return 0;
@@ -125,6 +133,13 @@ read_text_line(TextReader& reader, char* line, std::size_t limit)
 {
     if (const std::size_t taken = take_common_line(reader, line, limit)) {
         return taken;
+    }
+    // A line that the block's end may cut: the block is filled behind it
+    // first, and the line taken at once after all where it can be.
+    if (reader.end - reader.next < limit + 2 && refill(reader)) {
+        if (const std::size_t taken = take_common_line(reader, line, limit)) {
+            return taken;
+        }
     }
     // Every other line, byte by byte.
     std::size_t count = 0;

@@ -85,6 +85,18 @@ TEST(TextReading, FollowsTheDosTextModeRules)
         {"a long last line without a line end",
          std::string(300, 'z'),
          {std::string(255, 'z'), std::string(45, 'z')}},
+        // The first line fills the block; those after it are taken from
+        // the block, a line or a piece at once.
+        {"after a line, 254 characters and CR LF", "a\n" + x254 + "\r\n", {"a\n", x254 + "\n"}},
+        {"after a line, 255 characters and CR LF: the line end alone comes second",
+         "a\n" + x255 + "\r\n",
+         {"a\n", x255, "\n"}},
+        {"after a line, a lone CR as the 255th character stays in the first piece",
+         "a\n" + x254 + "\ryy\n",
+         {"a\n", x254 + "\r", "yy\n"}},
+        {"after a line, Ctrl-Z right after 255 characters",
+         "a\n" + x255 + "\x1a" + "tail\n",
+         {"a\n", x255}},
     };
     for (const TextModeCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -109,6 +109,8 @@ TEST_F(DerivedMarkers, SourceDateEpoch)
             EXPECT_EQ(std::string(output.data()), test.year);
         }
     }
+    // The last refusal's message goes out here, not into a later test's.
+    platform::console_flush();
     ::setenv("SOURCE_DATE_EPOCH", "", 1);
     EXPECT_TRUE(check_source_date());
     ::unsetenv("SOURCE_DATE_EPOCH");
