@@ -280,7 +280,8 @@ write_events(const Steps& steps, PlainScan& scan, const Event* events, std::size
 
 // Counts the lines of the steps from `chunk` on, as long as each is a whole
 // step before `end` whose only stops are line ends, LF or CR LF (a CR last
-// in the step has its LF in the byte after it), dollar signs that begin no
+// in the step is looked at by the step after it, or by the caller when it
+// stops there), dollar signs that begin no
 // directive and the marker's first byte, with the steps of `steps` (see
 // Sse2Steps). A line as long as a piece is
 // counted a piece at a time, as the line loop takes it. Each marker and lone LF is noted as an
@@ -338,9 +339,6 @@ count_plain_steps(const Steps& steps,
         }
     };
     for (; end - chunk >= platform::SCAN_STEP; chunk += platform::SCAN_STEP) {
-        if (bytes[chunk + 63] == '\r' && bytes[chunk + 64] != '\n') {
-            break;
-        }
         const PairedStep step = steps.paired(bytes + chunk);
         const std::uint64_t lf = step.line_feeds;
         const bool short_lines = chunk + platform::SCAN_STEP - line_start <= LINE_LIMIT;
@@ -498,6 +496,12 @@ scan_with(const Steps& steps, PlainScan& scan)
     std::uint64_t cr_before = 0;
     for (std::size_t chunk = 0; chunk < end; chunk += platform::SCAN_STEP) {
         chunk = count_plain_steps(steps, scan, chunk, end, cr_before);
+        // A CR last in the steps counted that no LF follows: a stop, which
+        // each step sees of the step before only.
+        if (chunk != 0 && scan.bytes[chunk - 1] == '\r' && scan.bytes[chunk] != '\n') {
+            handle_stop(scan, chunk - 1);
+            return;
+        }
         if (chunk >= end) {
             break;
         }
