@@ -281,15 +281,16 @@ write_events(const Steps& steps, PlainScan& scan, const Event* events, std::size
 // Counts the lines of the steps from `chunk` on, as long as each is a whole
 // step before `end` whose only stops are line ends, LF or CR LF (a CR last
 // in the step is looked at by the step after it, or by the caller when it
-// stops there), dollar signs that begin no
-// directive and the marker's first byte, with the steps of `steps` (see
-// Sse2Steps). A line as long as a piece is
-// counted a piece at a time, as the line loop takes it. Each marker and lone LF is noted as an
-// event, and an event is sure once the line or piece that holds it is whole: the sure ones are
-// written when it stops, the markers of the line or piece left unended are left to the careful way,
-// which finds them again (scan.marker_after). Gives the first step it did not take, and `cr_before`
-// for it. Its loop calls nothing but to write its events when it has no room for more, so that its
-// constants and its state stay in registers.
+// stops there), dollar signs that begin no directive and the marker's first
+// byte, with the steps of `steps` (see Sse2Steps). A line as long as a
+// piece is counted a piece at a time, as the line loop takes it. Each
+// marker and lone LF is noted as an event, and an event is sure once the
+// line or piece that holds it is whole: the sure ones are written when it
+// stops, the markers of the line or piece left unended are left to the
+// careful way, which finds them again (scan.marker_after). Gives the first
+// step it did not take, and `cr_before` for it. Its loop calls nothing but
+// to write its events when it has no room for more, so that its constants
+// and its state stay in registers.
 template <typename Steps>
 inline __attribute__((always_inline)) std::size_t
 count_plain_steps(const Steps& steps,
@@ -480,10 +481,13 @@ count_plain_steps(const Steps& steps,
 }
 
 // Scans the bytes SCAN_STEP at a time with the steps of `steps` (see
-// Sse2Steps). Runs of plain steps go through count_plain_steps. The step it leaves is looked
-// at again here: one whose only stops are the LFs of CR LF line ends, all of lines shorter than a
-// piece and none after a marker (the first step, the last, or one whose line began long ago), takes
-// its lines by counting them; any other has its stops handled one by one, in order.
+// Sse2Steps). Runs of plain steps go through count_plain_steps. The step
+// it leaves is looked at again here: one whose only stops are the LFs of
+// CR LF line ends, all of lines shorter than a piece and none after a
+// marker (the first step, the last, or one after a stop the counting left),
+// takes its lines by counting them; one whose only stops are line ends has
+// each lone LF written as CR LF; any other has its stops handled one by
+// one, in order.
 template <typename Steps>
 inline __attribute__((always_inline)) void
 scan_with(const Steps& steps, PlainScan& scan)
