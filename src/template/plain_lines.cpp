@@ -278,6 +278,63 @@ write_events(const Steps& steps, PlainScan& scan, const Event* events, std::size
     scan.unwritten = unwritten;
 }
 
+// Takes the steps from `chunk` on, as long as each is a whole step before
+// `end` whose only stops are LFs, none of them after a CR (lf_step), within
+// lines that end no piece there; each LF is written as CR LF behind the
+// stored run before it, at once, as every line it ends is whole. Counts
+// their lines, and gives the first step it did not take. Every event before
+// it must be written, and a writer open.
+template <typename Steps>
+inline __attribute__((always_inline)) std::size_t
+write_lf_lines(const Steps& steps,
+               PlainScan& scan,
+               std::size_t chunk,
+               std::size_t end,
+               std::size_t& line_start,
+               std::uint64_t& lines)
+{
+    platform::TextWriter& writer = *scan.writer;
+    const char* const bytes = scan.bytes;
+    const bool by_copies = !writer.wide_console;
+    std::size_t unwritten = scan.unwritten;
+    std::size_t used = writer.used;
+    for (; end - chunk >= platform::SCAN_STEP &&
+           chunk + platform::SCAN_STEP - line_start <= LINE_LIMIT;
+         chunk += platform::SCAN_STEP) {
+        const PairedStep step = steps.lf_lines(bytes + chunk);
+        if (step.odd) {
+            break;
+        }
+        const std::uint64_t lf = step.line_feeds;
+        if (lf == 0) {
+            continue;
+        }
+        for (std::uint64_t hits = lf; hits != 0; hits &= hits - 1) {
+            const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(hits));
+            const std::size_t run = at - unwritten;
+            if (by_copies && run <= RUN_COPY && used + RUN_COPY + 2 <= platform::WRITE_BLOCK_SIZE) {
+                steps.copy_run(writer.block + used, bytes + unwritten);
+                used += run;
+                writer.block[used] = '\r';
+                writer.block[used + 1] = '\n';
+                used += 2;
+            } else {
+                writer.used = used;
+                scan.unwritten = unwritten;
+                write_stored_run(scan, at);
+                platform::write_stored_text(writer, "\r\n", 2);
+                used = writer.used;
+            }
+            unwritten = at + 1;
+        }
+        lines += steps.count(lf);
+        line_start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(lf));
+    }
+    writer.used = used;
+    scan.unwritten = unwritten;
+    return chunk;
+}
+
 // Counts the lines of the steps from `chunk` on, as long as each is a whole
 // step before `end` whose only stops are line ends, LF or CR LF (a CR last
 // in the step is looked at by the step after it, or by the caller when it
@@ -378,6 +435,18 @@ count_plain_steps(const Steps& steps,
         }
         if (other_stop) {
             break;
+        }
+        if (marks.after_cr == 0 && marks.others == 0 && lf != 0 && short_lines &&
+            scan.writer != nullptr) {
+            // LF lines with no stop: the events noted so far are all before
+            // the first LF, and sure then; they are written, and the LF lines
+            // from here on at once.
+            write_events(steps, scan, events, event_count);
+            event_count = 0;
+            sure = 0;
+            chunk = write_lf_lines(steps, scan, chunk, end, line_start, lines);
+            chunk -= platform::SCAN_STEP;  // the loop steps on to it
+            continue;
         }
         // Every marker begins with its first byte twice.
         const std::uint64_t marker_starts =
@@ -572,7 +641,8 @@ scan_with(const Steps& steps, PlainScan& scan)
 }
 
 // What a scan does SCAN_STEP bytes at a time, with SSE2: the StepMasks, the
-// PairedStep and the StepMarks of the bytes at a pointer, the bits set in a
+// PairedStep, the StepMarks and the PairedStep of LF lines (lf_step) of the
+// bytes at a pointer, the bits set in a
 // mask, and the copies of fixed size of a run (RUN_COPY bytes) and of a
 // replacement (SHORT_LINE bytes).
 struct Sse2Steps {
@@ -594,6 +664,11 @@ struct Sse2Steps {
     marks(const char* at) const
     {
         return step_marks(stops, MARKER_START, at);
+    }
+    PairedStep
+    lf_lines(const char* at) const
+    {
+        return lf_step(stops, at);
     }
     static std::uint64_t
     count(std::uint64_t bits)
@@ -648,6 +723,11 @@ struct Avx2Steps {
     marks(const char* at) const
     {
         return step_marks_avx2(STOP_NIBBLES, MARKER_START, at);
+    }
+    __attribute__((target("avx2"))) PairedStep
+    lf_lines(const char* at) const
+    {
+        return lf_step_avx2(STOP_NIBBLES, at);
     }
     __attribute__((target("avx2,popcnt"))) static std::uint64_t
     count(std::uint64_t bits)

@@ -251,6 +251,15 @@ TEST_P(PlainLines, SameResultForLongLinesAndWholeBlocks)
     for (unsigned value = 0; value < 256; ++value) {
         every_byte += std::string(value % 61, 'y') + static_cast<char>(value) + "\r\n";
     }
+    // Short LF lines, then LF lines about a piece's length and longer, with
+    // no stop: the lines of LF taken at once reach lines that need pieces.
+    std::string lf_lines_then_long_ones;
+    for (std::size_t length = LINE_LIMIT - 8; length <= LINE_LIMIT + 50; length += 3) {
+        for (int i = 0; i < 6; ++i) {
+            lf_lines_then_long_ones += std::string(20 + static_cast<std::size_t>(i), 'a') + "\n";
+        }
+        lf_lines_then_long_ones += std::string(length, 'b') + "\n";
+    }
     std::string marker_at_every_offset;
     for (std::size_t offset = 0; offset < 2 * LINE_LIMIT; ++offset) {
         marker_at_every_offset += std::string(offset, 'm') + "%%APP" + std::string(300, 'n') + "\n";
@@ -281,6 +290,7 @@ TEST_P(PlainLines, SameResultForLongLinesAndWholeBlocks)
         {"every byte value in a CR LF line", every_byte},
         {"a marker at every offset about a piece's edge", marker_at_every_offset},
         {"a CR LF right after a whole piece", std::string(255, 'c') + "\r\n" + "next\r\n"},
+        {"short LF lines, then long ones", lf_lines_then_long_ones},
         {"a marker in a line that ends in the last bytes",
          "first\r\n" + std::string(100, 'x') + "%%APP" + std::string(30, 'y') + "\r\n"},
         // The first line is read by the line rules before the scan sees

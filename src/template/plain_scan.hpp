@@ -134,6 +134,32 @@ paired_step(const ByteSet<N>& set, const char* at)
     return step;
 }
 
+// What counting a step of LF lines needs of the SCAN_STEP bytes at `at`,
+// whose byte before must be readable: their LFs, and whether any of them
+// needs a closer look (odd): a byte of the set given, or a CR among the
+// byte before them and all but their last.
+template <std::size_t N>
+inline PairedStep
+lf_step(const ByteSet<N>& set, const char* at)
+{
+    const __m128i line_feed = _mm_set1_epi8('\n');
+    const __m128i carriage_return = _mm_set1_epi8('\r');
+    PairedStep step{0, false};
+    __m128i odd = _mm_setzero_si128();
+    for (unsigned part = 0; part < 4; ++part) {
+        const char* const part_at = at + 16 * part;
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part_at));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part_at - 1));
+        odd = _mm_or_si128(
+            odd, _mm_or_si128(_mm_cmpeq_epi8(before, carriage_return), set_members(set, chunk)));
+        step.line_feeds |= std::uint64_t{static_cast<std::uint16_t>(
+                               _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_feed)))}
+                           << (16 * part);
+    }
+    step.odd = _mm_movemask_epi8(odd) != 0;
+    return step;
+}
+
 template <std::size_t N>
 inline StepMarks
 step_marks(const ByteSet<N>& set, char first, const char* at)
@@ -275,6 +301,29 @@ paired_step_avx2(const LowNibbleSet& set, const char* at)
         step.line_feeds |=
             std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(line_feeds))}
             << (32 * part);
+    }
+    step.odd = _mm256_testz_si256(odd, odd) == 0;
+    return step;
+}
+
+// lf_step with AVX2.
+__attribute__((target("avx2"))) inline PairedStep
+lf_step_avx2(const LowNibbleSet& set, const char* at)
+{
+    const __m256i line_feed = _mm256_set1_epi8('\n');
+    const __m256i carriage_return = _mm256_set1_epi8('\r');
+    PairedStep step{0, false};
+    __m256i odd = _mm256_setzero_si256();
+    for (unsigned part = 0; part < 2; ++part) {
+        const char* const part_at = at + 32 * part;
+        const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at));
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at - 1));
+        odd = _mm256_or_si256(odd,
+                              _mm256_or_si256(_mm256_cmpeq_epi8(before, carriage_return),
+                                              set_members_avx2(set, chunk)));
+        step.line_feeds |= std::uint64_t{static_cast<std::uint32_t>(
+                               _mm256_movemask_epi8(_mm256_cmpeq_epi8(chunk, line_feed)))}
+                           << (32 * part);
     }
     step.odd = _mm256_testz_si256(odd, odd) == 0;
     return step;
