@@ -110,9 +110,13 @@ struct StepMarks {
     std::uint64_t firsts;    // the byte `first` (one of the set)
 };
 
-template <std::size_t N>
+// The line ends a step of plain lines may hold: CR LF, each LF after a CR
+// (paired_step), or LF alone, no CR among them at all (lf_step).
+enum class LineEnds { CR_LF, LF };
+
+template <LineEnds ENDS, std::size_t N>
 inline PairedStep
-paired_step(const ByteSet<N>& set, const char* at)
+plain_step(const ByteSet<N>& set, const char* at)
 {
     const __m128i line_feed = _mm_set1_epi8('\n');
     const __m128i carriage_return = _mm_set1_epi8('\r');
@@ -123,15 +127,22 @@ paired_step(const ByteSet<N>& set, const char* at)
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part_at));
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part_at - 1));
         const __m128i line_feeds = _mm_cmpeq_epi8(chunk, line_feed);
-        odd = _mm_or_si128(
-            odd,
-            _mm_or_si128(_mm_xor_si128(line_feeds, _mm_cmpeq_epi8(before, carriage_return)),
-                         set_members(set, chunk)));
+        const __m128i after_cr = _mm_cmpeq_epi8(before, carriage_return);
+        const __m128i odd_end =
+            ENDS == LineEnds::CR_LF ? _mm_xor_si128(line_feeds, after_cr) : after_cr;
+        odd = _mm_or_si128(odd, _mm_or_si128(odd_end, set_members(set, chunk)));
         step.line_feeds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(line_feeds))}
                            << (16 * part);
     }
     step.odd = _mm_movemask_epi8(odd) != 0;
     return step;
+}
+
+template <std::size_t N>
+inline PairedStep
+paired_step(const ByteSet<N>& set, const char* at)
+{
+    return plain_step<LineEnds::CR_LF>(set, at);
 }
 
 // What counting a step of LF lines needs of the SCAN_STEP bytes at `at`,
@@ -142,22 +153,7 @@ template <std::size_t N>
 inline PairedStep
 lf_step(const ByteSet<N>& set, const char* at)
 {
-    const __m128i line_feed = _mm_set1_epi8('\n');
-    const __m128i carriage_return = _mm_set1_epi8('\r');
-    PairedStep step{0, false};
-    __m128i odd = _mm_setzero_si128();
-    for (unsigned part = 0; part < 4; ++part) {
-        const char* const part_at = at + 16 * part;
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part_at));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part_at - 1));
-        odd = _mm_or_si128(
-            odd, _mm_or_si128(_mm_cmpeq_epi8(before, carriage_return), set_members(set, chunk)));
-        step.line_feeds |= std::uint64_t{static_cast<std::uint16_t>(
-                               _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_feed)))}
-                           << (16 * part);
-    }
-    step.odd = _mm_movemask_epi8(odd) != 0;
-    return step;
+    return plain_step<LineEnds::LF>(set, at);
 }
 
 template <std::size_t N>
@@ -280,9 +276,10 @@ set_members_avx2(const LowNibbleSet& set, __m256i chunk)
     return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, chunk), chunk);
 }
 
-// paired_step with AVX2, for the bytes of `set`.
+// plain_step with AVX2, for the bytes of `set`.
+template <LineEnds ENDS>
 __attribute__((target("avx2"))) inline PairedStep
-paired_step_avx2(const LowNibbleSet& set, const char* at)
+plain_step_avx2(const LowNibbleSet& set, const char* at)
 {
     const __m256i line_feed = _mm256_set1_epi8('\n');
     const __m256i carriage_return = _mm256_set1_epi8('\r');
@@ -293,11 +290,10 @@ paired_step_avx2(const LowNibbleSet& set, const char* at)
         const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at));
         const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at - 1));
         const __m256i line_feeds = _mm256_cmpeq_epi8(chunk, line_feed);
-        odd = _mm256_or_si256(
-            odd,
-            _mm256_or_si256(
-                _mm256_xor_si256(line_feeds, _mm256_cmpeq_epi8(before, carriage_return)),
-                set_members_avx2(set, chunk)));
+        const __m256i after_cr = _mm256_cmpeq_epi8(before, carriage_return);
+        const __m256i odd_end =
+            ENDS == LineEnds::CR_LF ? _mm256_xor_si256(line_feeds, after_cr) : after_cr;
+        odd = _mm256_or_si256(odd, _mm256_or_si256(odd_end, set_members_avx2(set, chunk)));
         step.line_feeds |=
             std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(line_feeds))}
             << (32 * part);
@@ -306,27 +302,16 @@ paired_step_avx2(const LowNibbleSet& set, const char* at)
     return step;
 }
 
-// lf_step with AVX2.
+__attribute__((target("avx2"))) inline PairedStep
+paired_step_avx2(const LowNibbleSet& set, const char* at)
+{
+    return plain_step_avx2<LineEnds::CR_LF>(set, at);
+}
+
 __attribute__((target("avx2"))) inline PairedStep
 lf_step_avx2(const LowNibbleSet& set, const char* at)
 {
-    const __m256i line_feed = _mm256_set1_epi8('\n');
-    const __m256i carriage_return = _mm256_set1_epi8('\r');
-    PairedStep step{0, false};
-    __m256i odd = _mm256_setzero_si256();
-    for (unsigned part = 0; part < 2; ++part) {
-        const char* const part_at = at + 32 * part;
-        const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at));
-        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at - 1));
-        odd = _mm256_or_si256(odd,
-                              _mm256_or_si256(_mm256_cmpeq_epi8(before, carriage_return),
-                                              set_members_avx2(set, chunk)));
-        step.line_feeds |= std::uint64_t{static_cast<std::uint32_t>(
-                               _mm256_movemask_epi8(_mm256_cmpeq_epi8(chunk, line_feed)))}
-                           << (32 * part);
-    }
-    step.odd = _mm256_testz_si256(odd, odd) == 0;
-    return step;
+    return plain_step_avx2<LineEnds::LF>(set, at);
 }
 
 // step_marks with AVX2.

@@ -48,10 +48,11 @@ expect_told(const Told& expected, const PairedStep& step, const StepMarks& marks
     EXPECT_EQ(marks.firsts, expected.marks.firsts);
 }
 
-// The paired step of each build (SSE2, and AVX2 where the build and the
-// processor have it) against the plain way, over random steps of few
-// kinds of bytes, and steps where a CR LF pair stands across each edge: of
-// the step (its CR the byte before), and of each 16 and 32 bytes within.
+// The paired step and the step of LF lines of each build (SSE2, and AVX2
+// where the build and the processor have it) against the plain way, over
+// random steps of few kinds of bytes, and steps where a CR LF pair stands
+// across each edge: of the step (its CR the byte before), and of each 16
+// and 32 bytes within.
 TEST(PlainScan, PairedStepsTellWhatThePlainWayTells)
 {
     std::mt19937 engine(20270102);
@@ -63,10 +64,16 @@ TEST(PlainScan, PairedStepsTellWhatThePlainWayTells)
         const Told expected = plain_step(at);
         const auto set = platform::make_byte_set(STOPS);
         expect_told(expected, paired_step(set, at), step_marks(set, '%', at));
+        // A step of LF lines is odd at any CR or stop, whatever follows it.
+        const bool lf_odd = (expected.marks.after_cr | expected.marks.others) != 0;
+        EXPECT_EQ(lf_step(set, at).line_feeds, expected.step.line_feeds);
+        EXPECT_EQ(lf_step(set, at).odd, lf_odd);
 #if defined(TARVOLD_AVX2_SCAN)
         if (has_avx2()) {
             const LowNibbleSet nibbles = make_low_nibble_set(STOPS);
             expect_told(expected, paired_step_avx2(nibbles, at), step_marks_avx2(nibbles, '%', at));
+            EXPECT_EQ(lf_step_avx2(nibbles, at).line_feeds, expected.step.line_feeds);
+            EXPECT_EQ(lf_step_avx2(nibbles, at).odd, lf_odd);
         }
 #endif
     };
