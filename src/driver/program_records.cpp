@@ -52,16 +52,16 @@ line_count(const std::string& text)
     return lines;
 }
 
-// Keeps a copy of the template `text` unless it is a skeleton that comes
-// with the program, whose earlier versions the program carries.
+// Keeps a copy of the template of `digest` unless it is a skeleton that
+// comes with the program, whose earlier versions the program carries.
 void
-keep_copy(const std::string& text, const char* digest)
+keep_copy(const char* digest)
 {
     if (is_shipped_skeleton(template_name)) {
         return;
     }
     std::string where;
-    if (!keep_template_copy(text, digest, where)) {
+    if (!keep_template_copy(template_name, digest, where)) {
         console_print(text::COPY_NOT_KEPT, where.empty() ? "(no folder of copies)" : where.c_str());
     }
 }
@@ -126,13 +126,12 @@ run_keeps_no_edit(const char* base)
     bool edited = false;
     for (const RecordedFile& file : record.files) {
         const std::string file_name = program_file_name(base, file.name);
-        std::string bytes;
-        if (platform::read_whole_file(file_name.c_str(), bytes, UINT64_MAX) !=
-            platform::ReadOutcome::READ) {
+        std::string digest;
+        if (digest_of_file(file_name.c_str(), digest) != platform::ReadOutcome::READ) {
             continue;
         }
         // A file that --no-clobber kept is the user's, whatever it holds.
-        if (file.digest.empty() || file_digest(bytes) != file.digest) {
+        if (file.digest.empty() || digest != file.digest) {
             console_print(text::RERUN_EDITED, file_name.c_str());
             edited = true;
         }
@@ -149,12 +148,12 @@ files_of_run(bool predict)
     std::vector<MadeFile> files;
     for (std::size_t i = 0; i < made_output_count(); ++i) {
         MadeFile file{made_output_name(i), ""};
-        std::string bytes;
-        if (!made_output_kept(i) && !predict &&
-            platform::read_whole_file(file.name.c_str(), bytes, UINT64_MAX) ==
-                platform::ReadOutcome::READ) {
-            file.digest = file_digest(bytes);
-        } else if (!made_output_kept(i)) {
+        // A file that --no-clobber kept has no digest; one that a dry run
+        // would make, or that cannot be read, the digest of none.
+        const bool digested =
+            !made_output_kept(i) && !predict &&
+            digest_of_file(file.name.c_str(), file.digest) == platform::ReadOutcome::READ;
+        if (!digested && !made_output_kept(i)) {
             file.digest.assign(DIGEST_TEXT_LENGTH, '0');
         }
         files.push_back(file);
@@ -172,14 +171,12 @@ keep_program_record(const char* base,
     ProgramRecord record;
     record.made_by = VERSION_TEXT;
     record.template_source = source;
-    std::string text;
-    if (platform::read_whole_file(template_name, text, UINT64_MAX) != platform::ReadOutcome::READ) {
+    DigestText digest;
+    if (template_digest_of_file(template_name, digest) != platform::ReadOutcome::READ) {
         // A template read from a FIFO cannot be read again: no record
         // can name it by its text.
         return true;
     }
-    DigestText digest;
-    template_digest(text.data(), text.size(), digest);
     record.template_digest = digest;
     record.year = std::strtol(derived_names.year, nullptr, 10);
     record_values(record);
@@ -224,7 +221,7 @@ keep_program_record(const char* base,
         return true;
     }
     if (same) {
-        keep_copy(text, digest);
+        keep_copy(digest);
         return true;
     }
     if (!platform::name_is_folder(folder.c_str()) && !platform::create_directory(folder.c_str())) {
@@ -238,7 +235,7 @@ keep_program_record(const char* base,
         console_print(text::RECORD_CANNOT_WRITE, name.c_str());
         return false;
     }
-    keep_copy(text, digest);
+    keep_copy(digest);
     return true;
 }
 

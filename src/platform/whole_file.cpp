@@ -15,9 +15,8 @@ new_file_name(const char* native, char* fresh, std::size_t size)
 }
 
 ReadOutcome
-read_whole_file(const char* name, std::string& bytes, std::uint64_t limit)
+read_file_blocks(const char* name, std::uint64_t limit, TakeBlock take, void* context)
 {
-    bytes.clear();
     char native[NAME_LIMIT + 1];
     if (!to_native_name(name, native)) {
         return ReadOutcome::FAILED;
@@ -31,17 +30,35 @@ read_whole_file(const char* name, std::string& bytes, std::uint64_t limit)
                                      : ReadOutcome::MISSING;
     }
     static char block[1 << 16];
+    std::uint64_t read = 0;
     long got = 0;
     while ((got = door.read(file, block, sizeof block)) > 0) {
-        if (bytes.size() + static_cast<std::uint64_t>(got) > limit) {
+        read += static_cast<std::uint64_t>(got);
+        if (read > limit) {
             door.close(file);
-            bytes.clear();
             return ReadOutcome::TOO_LARGE;
         }
-        bytes.append(block, static_cast<std::size_t>(got));
+        take(context, block, static_cast<std::size_t>(got));
     }
     const bool closed = door.close(file);
     return got == 0 && closed ? ReadOutcome::READ : ReadOutcome::FAILED;
+}
+
+ReadOutcome
+read_whole_file(const char* name, std::string& bytes, std::uint64_t limit)
+{
+    bytes.clear();
+    const ReadOutcome outcome = read_file_blocks(
+        name,
+        limit,
+        [](void* context, const char* block, std::size_t length) {
+            static_cast<std::string*>(context)->append(block, length);
+        },
+        &bytes);
+    if (outcome == ReadOutcome::TOO_LARGE) {
+        bytes.clear();
+    }
+    return outcome;
 }
 
 WholeOutcome

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,13 @@ enum class ReadOutcome {
 // Reads the regular file `name` (as the user typed it) whole into `bytes`,
 // as bytes, never waiting: at most `limit` bytes.
 ReadOutcome read_whole_file(const char* name, std::string& bytes, std::uint64_t limit);
+
+// Reads the file as read_whole_file does, and hands its bytes to `take` a
+// block at a time, in order, with `context`: for what reads a file once
+// and keeps no copy of it (a digest). A file longer than `limit` is
+// TOO_LARGE after the blocks up to the bound.
+using TakeBlock = void (*)(void* context, const char* bytes, std::size_t length);
+ReadOutcome read_file_blocks(const char* name, std::uint64_t limit, TakeBlock take, void* context);
 
 // Puts the `bytes` in the place of the file `name` (Disk::replace_whole),
 // or makes them the new file `name` (Disk::create_whole); with `predict`

@@ -310,4 +310,42 @@ file_digest(const std::string& bytes)
     return text;
 }
 
+platform::ReadOutcome
+digest_of_file(const char* name, std::string& digest)
+{
+    Sha256 sha;
+    sha256_start(sha);
+    const platform::ReadOutcome outcome = platform::read_file_blocks(
+        name,
+        UINT64_MAX,
+        [](void* context, const char* bytes, std::size_t length) {
+            sha256_take(*static_cast<Sha256*>(context), bytes, length);
+        },
+        &sha);
+    if (outcome == platform::ReadOutcome::READ) {
+        DigestText text;
+        sha256_end(sha, text);
+        digest = text;
+    }
+    return outcome;
+}
+
+platform::ReadOutcome
+template_digest_of_file(const char* name, DigestText& digest)
+{
+    TemplateSha sha;
+    template_sha_start(sha);
+    const platform::ReadOutcome outcome = platform::read_file_blocks(
+        name,
+        UINT64_MAX,
+        [](void* context, const char* bytes, std::size_t length) {
+            template_sha_take(*static_cast<TemplateSha*>(context), bytes, length);
+        },
+        &sha);
+    if (outcome == platform::ReadOutcome::READ) {
+        template_sha_end(sha, digest);
+    }
+    return outcome;
+}
+
 }  // namespace tarvold

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/whole_file.hpp"
+#include "record/sha256.hpp"
 #include "run_state/run_state.hpp"
 
 // A program's record: a small text file .tarvold/NAME beside the program's
@@ -78,5 +80,11 @@ std::string program_file_name(const char* base, const std::string& name);
 
 // The digest of a file's bytes as the record holds it.
 std::string file_digest(const std::string& bytes);
+
+// The digest of the file `name` as the record holds it, and of the
+// template `name` (each CR LF read as LF), read a block at a time: a file
+// digested needs no copy of it whole.
+platform::ReadOutcome digest_of_file(const char* name, std::string& digest);
+platform::ReadOutcome template_digest_of_file(const char* name, DigestText& digest);
 
 }  // namespace tarvold

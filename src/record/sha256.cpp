@@ -239,10 +239,25 @@ sha256_text(const void* bytes, std::size_t length, DigestText& text)
 }
 
 void
-template_digest(const char* bytes, std::size_t length, DigestText& text)
+template_sha_start(TemplateSha& digest)
 {
-    Sha256 sha;
-    sha256_start(sha);
+    sha256_start(digest.sha);
+    digest.cr_waits = false;
+}
+
+void
+template_sha_take(TemplateSha& digest, const char* bytes, std::size_t length)
+{
+    if (length == 0) {
+        return;
+    }
+    if (digest.cr_waits && bytes[0] != '\n') {
+        sha256_take(digest.sha, "\r", 1);
+    }
+    digest.cr_waits = bytes[length - 1] == '\r';
+    if (digest.cr_waits) {
+        --length;
+    }
     // Each CR that an LF follows is left out; the bytes between go whole.
     std::size_t from = 0;
     for (std::size_t at = 0; at < length; ++at) {
@@ -252,12 +267,29 @@ template_digest(const char* bytes, std::size_t length, DigestText& text)
         }
         at = static_cast<std::size_t>(static_cast<const char*>(cr) - bytes);
         if (at + 1 < length && bytes[at + 1] == '\n') {
-            sha256_take(sha, bytes + from, at - from);
+            sha256_take(digest.sha, bytes + from, at - from);
             from = at + 1;
         }
     }
-    sha256_take(sha, bytes + from, length - from);
-    sha256_end(sha, text);
+    sha256_take(digest.sha, bytes + from, length - from);
+}
+
+void
+template_sha_end(TemplateSha& digest, DigestText& text)
+{
+    if (digest.cr_waits) {
+        sha256_take(digest.sha, "\r", 1);
+    }
+    sha256_end(digest.sha, text);
+}
+
+void
+template_digest(const char* bytes, std::size_t length, DigestText& text)
+{
+    TemplateSha digest;
+    template_sha_start(digest);
+    template_sha_take(digest, bytes, length);
+    template_sha_end(digest, text);
 }
 
 bool

@@ -30,6 +30,16 @@ void sha256_text(const void* bytes, std::size_t length, DigestText& text);
 // checkout that turns LF into CR LF (or back) keeps it; a lone CR stays.
 void template_digest(const char* bytes, std::size_t length, DigestText& text);
 
+// The same digest taken a part at a time: a CR at a part's end waits for
+// the next part's first byte.
+struct TemplateSha {
+    Sha256 sha;
+    bool cr_waits = false;
+};
+void template_sha_start(TemplateSha& digest);
+void template_sha_take(TemplateSha& digest, const char* bytes, std::size_t length);
+void template_sha_end(TemplateSha& digest, DigestText& text);
+
 // With `portable`, the digests are made without the processor's SHA
 // extensions, where it has them: for the tests, which hold both ways to
 // the same digests.

@@ -81,10 +81,29 @@ TEST(Sha256, TemplateDigestReadsCrLfAsLf)
         {"a\r\r\n", "a\r\n"},
         {"a\r", "a\r"},
         {"\r\n\r\n", "\n\n"},
+        {"a\r\r\r\nb\r", "a\r\r\nb\r"},
     };
     for (const auto& test : cases) {
         DigestText text;
         template_digest(test.bytes.data(), test.bytes.size(), text);
+        EXPECT_EQ(text, digest_of(test.as_read));
+        // Taken in parts, cut at every place, and a byte at a time: a CR
+        // at a part's end is read with the next part's first byte.
+        for (std::size_t cut = 0; cut <= test.bytes.size(); ++cut) {
+            SCOPED_TRACE(cut);
+            TemplateSha sha;
+            template_sha_start(sha);
+            template_sha_take(sha, test.bytes.data(), cut);
+            template_sha_take(sha, test.bytes.data() + cut, test.bytes.size() - cut);
+            template_sha_end(sha, text);
+            EXPECT_EQ(text, digest_of(test.as_read));
+        }
+        TemplateSha sha;
+        template_sha_start(sha);
+        for (const char c : test.bytes) {
+            template_sha_take(sha, &c, 1);
+        }
+        template_sha_end(sha, text);
         EXPECT_EQ(text, digest_of(test.as_read));
     }
 }

@@ -234,7 +234,7 @@ is_shipped_skeleton(const char* path)
 }
 
 bool
-keep_template_copy(const std::string& text, const char* digest, std::string& where)
+keep_template_copy(const char* name, const char* digest, std::string& where)
 {
     Path copy;
     if (!copy_name(digest, copy)) {
@@ -244,6 +244,11 @@ keep_template_copy(const std::string& text, const char* digest, std::string& whe
     where = copy;
     if (platform::name_exists(copy)) {
         return true;
+    }
+    std::string text;
+    if (platform::read_whole_file(name, text, UINT64_MAX) != platform::ReadOutcome::READ ||
+        !has_digest(text, digest)) {
+        return false;
     }
     Path folder;
     std::strcpy(folder, copy);

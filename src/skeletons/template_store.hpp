@@ -31,10 +31,11 @@ bool find_template_by_digest(const char* digest, FoundTemplate& found);
 // the program (the user's own skeletons change under it: they are copied).
 bool is_shipped_skeleton(const char* path);
 
-// Keeps `text`, a template of `digest`, in the folder of copies, making
-// the folders it needs; a copy that is there already stays. Gives false
-// when it could not, with `where` the copy's name.
-bool keep_template_copy(const std::string& text, const char* digest, std::string& where);
+// Keeps the template `name`, of `digest`, in the folder of copies, making
+// the folders it needs; a copy that is there already stays, and the
+// template is read only for a new one. Gives false when it could not, or
+// the template no longer gives the digest, with `where` the copy's name.
+bool keep_template_copy(const char* name, const char* digest, std::string& where);
 
 // The earlier text that the history file `history` gives from the
 // skeleton's text `current`; false when it is malformed or does not fit.
