@@ -53,10 +53,16 @@ static void put(const char *bytes, size_t length)
     output_used += length;
 }
 
+/* Each file is written over from its start and cut where its bytes end at
+   its close, as the tool writes an output that exists. */
 static void close_file(void)
 {
     flush_output();
     if (file >= 0) {
+        const off_t end = lseek(file, 0, SEEK_CUR);
+        if (end < 0 || ftruncate(file, end) != 0) {
+            exit(1);
+        }
         close(file);
     }
     file = -1;
@@ -93,7 +99,7 @@ static void directive(const char *line, size_t length)
     }
     close_file();
     snprintf(name, sizeof name, "%s%.*s", base, (int)strnlen(extension, 4), extension);
-    file = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    file = open(name, O_WRONLY | O_CREAT, 0666);
     if (file < 0) {
         exit(1);
     }

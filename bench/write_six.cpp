@@ -1,10 +1,28 @@
 // The floor of the job: reads the template in 64 KB blocks and writes it,
 // unchanged, into six files of about a sixth each, as the tool's output
-// files are, with no processing at all.
+// files are, with no processing at all. Each file is written over from its
+// start and cut where its bytes end at its close, as the tool writes an
+// output that exists.
 //
 //   write_six TEMPLATE
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
+
+namespace {
+
+// Cuts the file where its bytes end, and closes it.
+bool
+close_cut(int file)
+{
+    const off_t end = lseek(file, 0, SEEK_CUR);
+    const bool cut = end >= 0 && ftruncate(file, end) == 0;
+    return close(file) == 0 && cut;
+}
+
+}  // namespace
 
 int
 main(int argc, char** argv)
@@ -13,35 +31,34 @@ main(int argc, char** argv)
         std::fputs("usage: write_six TEMPLATE\n", stderr);
         return 2;
     }
-    std::FILE* in = std::fopen(argv[1], "rb");
-    if (in == nullptr) {
+    const int in = open(argv[1], O_RDONLY);
+    if (in < 0) {
         return 1;
     }
-    std::fseek(in, 0, SEEK_END);
-    const long sixth = std::ftell(in) / 6 + 1;
-    std::rewind(in);
-    std::setvbuf(in, nullptr, _IONBF, 0);
+    const long sixth = static_cast<long>(lseek(in, 0, SEEK_END)) / 6 + 1;
+    lseek(in, 0, SEEK_SET);
     static char block[64 * 1024];
-    std::FILE* out = nullptr;
+    int out = -1;
     long written = 0;
     int files = 0;
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in)) != 0;) {
-        if (out == nullptr || written >= sixth * files) {
-            if (out != nullptr) {
-                std::fclose(out);
-            }
-            out = std::fopen(("six" + std::to_string(files++)).c_str(), "wb");
-            if (out == nullptr) {
+    for (ssize_t got; (got = read(in, block, sizeof block)) > 0;) {
+        if (out < 0 || written >= sixth * files) {
+            if (out >= 0 && !close_cut(out)) {
                 return 1;
             }
-            std::setvbuf(out, nullptr, _IONBF, 0);
+            out = open(("six" + std::to_string(files++)).c_str(), O_WRONLY | O_CREAT, 0666);
+            if (out < 0) {
+                return 1;
+            }
         }
-        std::fwrite(block, 1, got, out);
+        if (write(out, block, static_cast<std::size_t>(got)) != got) {
+            return 1;
+        }
         written += static_cast<long>(got);
     }
-    if (out != nullptr) {
-        std::fclose(out);
+    if (out >= 0 && !close_cut(out)) {
+        return 1;
     }
-    std::fclose(in);
+    close(in);
     return 0;
 }

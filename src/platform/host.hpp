@@ -90,8 +90,10 @@ HostFile host_open_regular_for_reading(const char* native, bool& not_regular);
 HostFile host_open_output(const char* native, bool exclusive, OutputOpening& opening);
 
 // Empties the file that host_open_output opened: a regular file is cut to
-// length 0; a device or a FIFO is left as opening it for writing leaves it.
-// Gives false when the file could not be cut.
+// length 0, or (on POSIX hosts) written over from its start and cut where
+// its bytes end at host_close, which then fails if it cannot cut it; a
+// device or a FIFO is left as opening it for writing leaves it. Gives
+// false when the file could not be emptied.
 bool host_empty(HostFile file);
 
 // The identity of the open file `file`, which was opened by the name

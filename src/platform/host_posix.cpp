@@ -236,10 +236,58 @@ host_write_some(HostFile file, const void* bytes, std::size_t length)
     }
 }
 
+namespace {
+
+// The regular files that host_empty left to be cut at their close, where
+// their bytes written end. An output is written over from its start and
+// cut once at its close: an existing file written again as long as it was
+// (a program made again) keeps its blocks, where cutting it to nothing
+// first freed them all and had the file system write the file out at its
+// close. A run has one output open at a time: a file beyond this room is
+// cut to nothing at once.
+constexpr int CUT_ROOM = 8;
+int files_to_cut[CUT_ROOM] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+int*
+cut_slot(int file)
+{
+    for (int& slot : files_to_cut) {
+        if (slot == file) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+bool
+cut_where_written(int file)
+{
+    const off_t end = lseek(file, 0, SEEK_CUR);
+    if (end < 0) {
+        return false;
+    }
+    for (;;) {
+        if (ftruncate(file, end) == 0) {
+            return true;
+        }
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
 bool
 host_close(HostFile file)
 {
-    return close(file) == 0;
+    int* const slot = file >= 0 ? cut_slot(file) : nullptr;
+    bool cut = true;
+    if (slot != nullptr) {
+        *slot = -1;
+        cut = cut_where_written(file);
+    }
+    return close(file) == 0 && cut;
 }
 
 HostFile
@@ -368,6 +416,17 @@ host_empty(HostFile file)
         return false;
     }
     if (!S_ISREG(status.st_mode)) {
+        return true;
+    }
+    if (lseek(file, 0, SEEK_SET) != 0) {
+        return false;
+    }
+    int* slot = cut_slot(file);
+    if (slot == nullptr && status.st_size > 0) {
+        slot = cut_slot(-1);
+    }
+    if (slot != nullptr) {
+        *slot = file;
         return true;
     }
     for (;;) {

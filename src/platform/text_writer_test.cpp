@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,6 +158,55 @@ TEST(TextWriter, AFailedWriteStaysFailedAfterGoodOnes)
     }
     EXPECT_FALSE(close_text_output(writer));
     EXPECT_LT(scratch.contents().size(), length);
+}
+
+// An output that exists is written over and holds exactly its new bytes
+// once closed, however long it was: longer, shorter, emptied twice, or
+// nothing written at all. The file closed next, read only, is not cut.
+TEST(TextWriter, AnOutputWrittenAgainHoldsOnlyItsNewBytes)
+{
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "tarvold-writer-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string name = folder + "/output";
+    const std::string other = folder + "/other";
+    std::ofstream(other) << "kept";
+    const auto holds = [](const std::string& file) {
+        std::ostringstream bytes;
+        bytes << std::ifstream(file).rdbuf();
+        return bytes.str();
+    };
+    const struct {
+        const char* what;
+        std::string before;
+        std::string written;
+        int emptied;
+    } cases[] = {
+        {"shorter than before", std::string(3 * WRITE_BLOCK_SIZE, 'o'), "new", 1},
+        {"longer than before", "old", std::string(2 * WRITE_BLOCK_SIZE + 1, 'n'), 1},
+        {"emptied twice", "old bytes", "new", 2},
+        {"nothing written", "old bytes", "", 1},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::ofstream(name, std::ios::binary) << test.before;
+        static TextWriter writer;
+        writer = TextWriter{};
+        OutputOpening opening;
+        ASSERT_TRUE(open_text_output_unemptied(writer, name.c_str(), opening));
+        for (int i = 0; i < test.emptied; ++i) {
+            ASSERT_TRUE(empty_text_output(writer));
+        }
+        write_stored_text(writer, test.written.data(), test.written.size());
+        EXPECT_TRUE(close_text_output(writer));
+        EXPECT_TRUE(holds(name) == test.written);
+        bool not_regular = false;
+        const HostFile read = host_disk().open_regular_for_reading(other.c_str(), not_regular);
+        ASSERT_NE(read, NO_FILE);
+        EXPECT_TRUE(host_disk().close(read));
+        EXPECT_EQ(holds(other), "kept");
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace
