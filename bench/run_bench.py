@@ -2,7 +2,8 @@
 """Times the built tarvold against cat (the input copied to one file),
 unix2dos (the same copy with LF -> CR LF), write_six (the input copied
 into six files, with no processing: the floor of the job) and plain_job (the
-job done plainly in C, whose files are checked to be the tool's) on
+job done plainly in C, whose files are checked to be the tool's; both write
+each existing file over and cut it at its close, as the tool does) on
 generated templates, side by side and interleaved: a warm-up of each, then
 RUNS rounds of A B A B. Prints the median wall time of each command, the
 median of the ratios pair by pair, and the peak resident memory of each
@@ -29,8 +30,9 @@ most 1.2 against write_six on each, never above plain_job).
 
 With --builds, times the tarvold of each build folder given (the bench
 preset's, with the fast path; bench-plain's, without it), interleaved, on generated templates of the
-sizes given (default 100 MB) and on the gui skeleton, and prints each one's
-median against the first's: where the fast path pays, and where it does not.
+sizes given (default 100 MB) and on the gui skeleton, each build in a
+folder of its own, and prints each one's median against the first's: where
+the fast path pays, and where it does not.
 
 DIR is a build folder of the bench preset (default build/bench), holding
 tarvold, bench/make_template and bench/write_six. Templates are made in a temporary folder
@@ -160,21 +162,25 @@ def compare_builds(builds, make_template, sizes, runs):
             templates.append((f"{size_name(size)} template", template))
         templates.append(("the gui skeleton", os.path.abspath(skeleton)))
         for title, template in templates:
-            work = os.path.join(scratch, "work")
-            os.mkdir(work)
             programs = [os.path.abspath(os.path.join(build, "tarvold")) for build in builds]
-            for program in programs:
-                run([program, "myapp", template], work)  # warm-up
+            # A folder for each build: a build's files and record are its
+            # own, and each run makes its program again.
+            works = []
+            for index, program in enumerate(programs):
+                works.append(os.path.join(scratch, f"work{index}"))
+                os.mkdir(works[-1])
+                run([program, "myapp", template], works[-1])  # warm-up
             times = {program: [] for program in programs}
             for _ in range(runs):
-                for program in programs:
+                for program, work in zip(programs, works):
                     times[program].append(run([program, "myapp", template], work)[0])
             print(f"{title} ({os.path.getsize(template)} bytes), median of {runs}:")
             first = statistics.median(times[programs[0]])
             for build, program in zip(builds, programs):
                 median = statistics.median(times[program])
                 print(f"  {build:<22} {median * 1000:9.3f} ms   {median / first:5.2f}x the first")
-            shutil.rmtree(work)
+            for work in works:
+                shutil.rmtree(work)
 
 
 # The shapes of template that the run must take at the floor: each is made
