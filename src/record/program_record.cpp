@@ -310,21 +310,48 @@ file_digest(const std::string& bytes)
     return text;
 }
 
+namespace {
+
+// The digest of the file `name`, read a block at a time: of its bytes, or
+// (`as_template`) of its text as a template's digest reads it.
 platform::ReadOutcome
-digest_of_file(const char* name, std::string& digest)
+digest_file_blocks(const char* name, bool as_template, DigestText& digest)
 {
-    Sha256 sha;
-    sha256_start(sha);
+    struct Reading {
+        TemplateSha sha;
+        bool as_template;
+    } reading{{}, as_template};
+    template_sha_start(reading.sha);
     const platform::ReadOutcome outcome = platform::read_file_blocks(
         name,
         UINT64_MAX,
         [](void* context, const char* bytes, std::size_t length) {
-            sha256_take(*static_cast<Sha256*>(context), bytes, length);
+            Reading& read = *static_cast<Reading*>(context);
+            if (read.as_template) {
+                template_sha_take(read.sha, bytes, length);
+            } else {
+                sha256_take(read.sha.sha, bytes, length);
+            }
         },
-        &sha);
+        &reading);
     if (outcome == platform::ReadOutcome::READ) {
-        DigestText text;
-        sha256_end(sha, text);
+        if (as_template) {
+            template_sha_end(reading.sha, digest);
+        } else {
+            sha256_end(reading.sha.sha, digest);
+        }
+    }
+    return outcome;
+}
+
+}  // namespace
+
+platform::ReadOutcome
+digest_of_file(const char* name, std::string& digest)
+{
+    DigestText text;
+    const platform::ReadOutcome outcome = digest_file_blocks(name, false, text);
+    if (outcome == platform::ReadOutcome::READ) {
         digest = text;
     }
     return outcome;
@@ -333,19 +360,7 @@ digest_of_file(const char* name, std::string& digest)
 platform::ReadOutcome
 template_digest_of_file(const char* name, DigestText& digest)
 {
-    TemplateSha sha;
-    template_sha_start(sha);
-    const platform::ReadOutcome outcome = platform::read_file_blocks(
-        name,
-        UINT64_MAX,
-        [](void* context, const char* bytes, std::size_t length) {
-            template_sha_take(*static_cast<TemplateSha*>(context), bytes, length);
-        },
-        &sha);
-    if (outcome == platform::ReadOutcome::READ) {
-        template_sha_end(sha, digest);
-    }
-    return outcome;
+    return digest_file_blocks(name, true, digest);
 }
 
 }  // namespace tarvold
