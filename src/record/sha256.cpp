@@ -6,9 +6,10 @@
 // portable rounds: used where the processor has them, asked once.
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #define TARVOLD_SHA_EXTENSIONS 1
-#include <cpuid.h>
 #include <immintrin.h>
 #endif
+
+#include "platform/processor.hpp"
 
 namespace tarvold {
 namespace {
@@ -121,24 +122,6 @@ take_blocks_extended(Sha256& sha, const unsigned char* blocks, std::size_t count
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&sha.state[4]), hgfe);
 }
 
-// Asked of what the compiler's start-up found where it tells of them (a
-// question to the processor costs much under a virtual machine), else of
-// the processor.
-bool
-has_sha_extensions()
-{
-#if defined(__clang__)
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_SSE4_1) == 0 || (c & bit_SSSE3) == 0) {
-        return false;
-    }
-    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_SHA) != 0;
-#else
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1") &&
-           __builtin_cpu_supports("ssse3");
-#endif
-}
 #endif
 
 bool portable_only = false;
@@ -148,7 +131,7 @@ void
 take_blocks(Sha256& sha, const unsigned char* blocks, std::size_t count)
 {
 #if defined(TARVOLD_SHA_EXTENSIONS)
-    static const bool extended = has_sha_extensions();
+    static const bool extended = platform::processor_has_sha();
     if (extended && !portable_only) {
         take_blocks_extended(sha, blocks, count);
         return;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/byte_scan.hpp"
+#include "platform/processor.hpp"
 
 // The steps of the fast path (plain_lines), which only a build with the
 // SSE2 scan has. The words of the fast path:
@@ -186,10 +187,7 @@ step_marks(const ByteSet<N>& set, char first, const char* at)
 inline bool
 has_avx2()
 {
-    static const bool answer = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
+    static const bool answer = platform::processor_has_avx2();
     return answer;
 }
 
