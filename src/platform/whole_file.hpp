@@ -7,8 +7,9 @@
 #include "platform/disk.hpp"
 
 // Whole files as bytes, through the door in use, for what compares or
-// merges files (--diff, --update), reads the user's values and writes a
-// made template: the DOS build has none of it.
+// merges files (--diff, --update), digests them for a program's record,
+// reads the user's values and writes a made template: the DOS build has
+// none of it.
 namespace tarvold::platform {
 
 // How reading a file whole comes out.
