@@ -469,17 +469,17 @@ compact(std::vector<bool>& changed,
 Line
 Lines::operator[](std::size_t index) const
 {
-    const auto start = static_cast<std::size_t>(index == 0 ? 0 : ends_[index - 1]);
-    const auto end = static_cast<std::size_t>(ends_[index]);
+    const std::size_t start = index == 0 ? 0 : end_of(index - 1);
+    const std::size_t end = end_of(index);
     return {start, text::line_text_length(text_->data() + start, end - start), end};
 }
 
 Lines
-split_lines(const std::string& text)
+split_lines(const std::string& text, bool wide)
 {
     // Counted first: room for every line at once, and no more.
     const auto count = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    Lines lines(text);
+    Lines lines(text, wide || text.size() > UINT32_MAX);
     lines.reserve(count + 1);
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t feed = text.find('\n', start);

@@ -18,39 +18,57 @@ struct Line {
     std::size_t end;     // one past the line end, or past the last byte
 };
 
-// The lines of a text, kept as where each ends alone (eight bytes a line,
-// as a text of short lines has millions of them): a line begins where the
-// one before it ends, and its line end is read from the text.
+// The lines of a text, kept as where each ends alone (four bytes a line,
+// as a text of short lines has millions of them; eight in a text of 4 GiB
+// or more): a line begins where the one before it ends, and its line end is
+// read from the text.
 class Lines {
   public:
     Lines() = default;
-    explicit Lines(const std::string& text) : text_(&text)
+    Lines(const std::string& text, bool wide) : text_(&text), wide_(wide)
     {
     }
     std::size_t
     size() const
     {
-        return ends_.size();
+        return wide_ ? wide_ends_.size() : ends_.size();
     }
     Line operator[](std::size_t index) const;
     void
     reserve(std::size_t count)
     {
-        ends_.reserve(count);
+        if (wide_) {
+            wide_ends_.reserve(count);
+        } else {
+            ends_.reserve(count);
+        }
     }
     void
     add(std::size_t end)
     {
-        ends_.push_back(end);
+        if (wide_) {
+            wide_ends_.push_back(end);
+        } else {
+            ends_.push_back(static_cast<std::uint32_t>(end));
+        }
     }
 
   private:
+    std::size_t
+    end_of(std::size_t index) const
+    {
+        return wide_ ? static_cast<std::size_t>(wide_ends_[index]) : ends_[index];
+    }
+
     const std::string* text_ = nullptr;
-    std::vector<std::uint64_t> ends_;
+    bool wide_ = false;  // the ends need more than 32 bits
+    std::vector<std::uint32_t> ends_;
+    std::vector<std::uint64_t> wide_ends_;
 };
 
-// Cuts `text` into its lines; `text` must live while they are used.
-Lines split_lines(const std::string& text);
+// Cuts `text` into its lines; `text` must live while they are used. With
+// `wide`, their ends are kept in 64 bits whatever the text's length.
+Lines split_lines(const std::string& text, bool wide = false);
 
 // Numbers lines by their text, in the order they are first met: equal
 // lines one number, a last line without a line end apart from one with it.

@@ -79,6 +79,28 @@ TEST(LineDiff, LineEndsOfEitherKindAreOneLineEnd)
     EXPECT_NE(na[2], nb[2]);
 }
 
+// A text's lines are the same whether their ends are kept in 32 bits or,
+// as for a text of 4 GiB or more, in 64.
+TEST(LineDiff, LinesKeptWideAreTheLinesKeptNarrow)
+{
+    for (const std::string text : {"", "one", "\r\n\n", "one\r\ntwo\n\nthree\r", "a\nb\r\nc"}) {
+        const Lines narrow = split_lines(text);
+        const Lines wide = split_lines(text, true);
+        ASSERT_EQ(narrow.size(), wide.size()) << text;
+        for (std::size_t i = 0; i < narrow.size(); ++i) {
+            EXPECT_EQ(narrow[i].start, wide[i].start) << text << " line " << i;
+            EXPECT_EQ(narrow[i].length, wide[i].length) << text << " line " << i;
+            EXPECT_EQ(narrow[i].end, wide[i].end) << text << " line " << i;
+        }
+    }
+    const std::string text = "one\r\ntwo\nthree";
+    const Lines lines = split_lines(text, true);
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_EQ(lines[1].start, 5U);
+    EXPECT_EQ(lines[1].length, 3U);
+    EXPECT_EQ(lines[2].end, 14U);
+}
+
 // The lines of `words` (separated by blanks; "." is an empty line), each
 // with a line end.
 std::string
