@@ -9,9 +9,13 @@
 namespace tarvold {
 namespace {
 
-// One text of the three: its bytes, its lines and their numbers.
+using From = MergedText::From;
+
+// One text of the three: its bytes, which it is, its lines and their
+// numbers.
 struct Side {
     const std::string& text;
+    From from;
     Lines lines;
     std::vector<std::uint32_t> numbers;
 };
@@ -82,49 +86,106 @@ same_lines(const Side& a, long a0, long a1, const Side& b, long b0, long b1)
     return true;
 }
 
-// Where the merge goes: the merge is walked twice, first only to measure
-// it (merged null), so that its string is made once at its size; a merge
-// as long as the three texts (one conflict over them all) would otherwise
-// hold a string twice its size and, while it grows, the one before too.
-struct Output {
-    std::string* merged;
-    const std::string& end;
-    bool begun;        // some byte is before the merge's own
-    char last;         // the last byte put, while begun
-    std::size_t size;  // the bytes put
+// A run shorter than this is copied into the merge's own bytes: a run
+// costs 24 bytes, and lines that each need one of their own (lines of
+// another side, each given mine's line end) would cost more than their
+// bytes.
+constexpr std::size_t SHORTEST_RUN = 256;
 
+// Where the merge goes, a piece at a time: a piece that follows the one
+// before it in the same text lengthens the run that is pending.
+struct Output {
+    MergedText& merged;
+    const MergeSources& texts;
+    const std::string& end;  // the line end of lines taken from elsewhere
+    bool begun = false;      // some byte is put
+    char last = '\n';        // the last byte put, while begun
+    MergedText::Run pending{0, 0, From::OWN};
+
+    const std::string&
+    text_of(From from) const
+    {
+        switch (from) {
+        case From::BASE:
+            return texts.base;
+        case From::MINE:
+            return texts.mine;
+        case From::THEIRS:
+            return texts.theirs;
+        case From::OWN:
+            break;
+        }
+        return merged.own;
+    }
     void
-    put(const char* bytes, std::size_t length)
+    put(From from, std::size_t start, std::size_t length)
     {
         if (length == 0) {
             return;
         }
-        if (merged != nullptr) {
-            merged->append(bytes, length);
-        }
         begun = true;
-        last = bytes[length - 1];
-        size += length;
+        last = text_of(from)[start + length - 1];
+        merged.size += length;
+        if (pending.length > 0 && pending.from == from && pending.start + pending.length == start) {
+            pending.length += length;
+            return;
+        }
+        settle();
+        pending = {start, length, from};
     }
     void
-    put(const std::string& text)
+    put_own(const char* bytes, std::size_t length)
     {
-        put(text.data(), text.size());
+        if (pending.from != From::OWN) {
+            settle();
+        }
+        const std::size_t at = merged.own.size();
+        merged.own.append(bytes, length);
+        put(From::OWN, at, length);
+    }
+    void
+    put_own(const std::string& bytes)
+    {
+        put_own(bytes.data(), bytes.size());
+    }
+    // The pending run joins the merge's runs: where it stands, or copied
+    // into the merge's own bytes when it is short.
+    void
+    settle()
+    {
+        if (pending.length == 0) {
+            return;
+        }
+        if (pending.from != From::OWN && pending.length < SHORTEST_RUN) {
+            const std::size_t at = merged.own.size();
+            merged.own.append(text_of(pending.from), pending.start, pending.length);
+            pending = {at, pending.length, From::OWN};
+        }
+        MergedText::Run* before = merged.runs.empty() ? nullptr : &merged.runs.back();
+        if (before != nullptr && before->from == From::OWN && pending.from == From::OWN &&
+            before->start + before->length == pending.start) {
+            before->length += pending.length;
+        } else {
+            merged.runs.push_back(pending);
+        }
+        pending.length = 0;
     }
 };
 
 // Appends the lines [from, to) of `side`: those of `mine` as they are, the
 // others with mine's line end (a last line without one stays without).
 void
-append_lines(Output& out, const Side& side, bool is_mine, long from, long to)
+append_lines(Output& out, const Side& side, long from, long to)
 {
     for (long k = from; k < to; ++k) {
         const Line line = side.lines[static_cast<std::size_t>(k)];
-        if (is_mine || line.end == line.start + line.length) {
-            out.put(side.text.data() + line.start, line.end - line.start);
+        const std::size_t ending = line.end - line.start - line.length;
+        if (side.from == From::MINE || ending == 0 ||
+            side.text.compare(line.start + line.length, ending, out.end) == 0) {
+            out.put(side.from, line.start, line.end - line.start);
         } else {
-            out.put(side.text.data() + line.start, line.length);
-            out.put(out.end);
+            out.put(side.from, line.start, line.length);
+            out.put_own(out.end);
         }
     }
 }
@@ -153,14 +214,14 @@ void
 append_mark(Output& out, const char* mark, const char* label)
 {
     if (out.begun && out.last != '\n') {
-        out.put(out.end);
+        out.put_own(out.end);
     }
-    out.put(mark, std::strlen(mark));
+    out.put_own(mark, std::strlen(mark));
     if (label != nullptr && *label != '\0') {
-        out.put(" ", 1);
-        out.put(label, std::strlen(label));
+        out.put_own(" ", 1);
+        out.put_own(label, std::strlen(label));
     }
-    out.put(out.end);
+    out.put_own(out.end);
 }
 
 // Walks the merge of the three sides into `out`, given the base lines that
@@ -193,24 +254,24 @@ walk_merge(const Side& base,
         const bool mine_same = same_lines(base, i, k, mine, m, m_end);
         const bool theirs_same = same_lines(base, i, k, theirs, t, t_end);
         if (mine_same) {
-            append_lines(out, theirs, false, t, t_end);
+            append_lines(out, theirs, t, t_end);
         } else if (theirs_same || same_lines(mine, m, m_end, theirs, t, t_end)) {
-            append_lines(out, mine, true, m, m_end);
+            append_lines(out, mine, m, m_end);
         } else {
             ++conflicts;
             append_mark(out, MINE_MARK, labels.mine);
-            append_lines(out, mine, true, m, m_end);
+            append_lines(out, mine, m, m_end);
             append_mark(out, BASE_MARK, labels.base);
-            append_lines(out, base, false, i, k);
+            append_lines(out, base, i, k);
             append_mark(out, SPLIT_MARK, nullptr);
-            append_lines(out, theirs, false, t, t_end);
+            append_lines(out, theirs, t, t_end);
             append_mark(out, THEIRS_MARK, labels.theirs);
         }
         if (k == n) {
             break;
         }
         // The line both keep: mine's bytes.
-        append_lines(out, mine, true, m_end, m_end + 1);
+        append_lines(out, mine, m_end, m_end + 1);
         i = k + 1;
         m = m_end + 1;
         t = t_end + 1;
@@ -240,36 +301,88 @@ holds_conflict_marks(const std::string& text)
 }
 
 std::size_t
-merge_texts(const std::string& base_text,
-            const std::string& mine_text,
-            const std::string& theirs_text,
-            const MergeLabels& labels,
-            std::string& merged)
+merge_texts(const MergeSources& texts, const MergeLabels& labels, MergedText& merged)
 {
+    merged = MergedText{};
+    const std::string no_end;
     // A side that changed nothing gives the other whole, byte for byte.
-    if (mine_text == base_text || mine_text == theirs_text) {
-        merged += mine_text == base_text ? theirs_text : mine_text;
+    if (texts.mine == texts.base || texts.mine == texts.theirs || texts.theirs == texts.base) {
+        const bool theirs_whole = texts.mine == texts.base;
+        Output out{merged, texts, no_end};
+        out.put(theirs_whole ? From::THEIRS : From::MINE,
+                0,
+                theirs_whole ? texts.theirs.size() : texts.mine.size());
+        out.settle();
         return 0;
     }
-    if (theirs_text == base_text) {
-        merged += mine_text;
-        return 0;
-    }
-    Side base{base_text, {}, {}};
-    Side mine{mine_text, {}, {}};
-    Side theirs{theirs_text, {}, {}};
+    Side base{texts.base, From::BASE, {}, {}};
+    Side mine{texts.mine, From::MINE, {}, {}};
+    Side theirs{texts.theirs, From::THEIRS, {}, {}};
     number_sides(base, mine, theirs);
     const std::vector<std::int32_t> in_mine = matches(base, mine);
     const std::vector<std::int32_t> in_theirs = matches(base, theirs);
     const std::string end = line_end_of(mine);
-    // Measured first, then made in a string of its size.
-    const bool begun = !merged.empty();
-    const char last = begun ? merged.back() : '\n';
-    Output measure{nullptr, end, begun, last, 0};
-    walk_merge(base, mine, theirs, in_mine, in_theirs, labels, measure);
-    merged.reserve(merged.size() + measure.size);
-    Output out{&merged, end, begun, last, 0};
-    return walk_merge(base, mine, theirs, in_mine, in_theirs, labels, out);
+    Output out{merged, texts, end};
+    const std::size_t conflicts = walk_merge(base, mine, theirs, in_mine, in_theirs, labels, out);
+    out.settle();
+    return conflicts;
+}
+
+const char*
+run_bytes(const MergedText& merged, const MergeSources& texts, const MergedText::Run& run)
+{
+    switch (run.from) {
+    case From::BASE:
+        return texts.base.data() + run.start;
+    case From::MINE:
+        return texts.mine.data() + run.start;
+    case From::THEIRS:
+        return texts.theirs.data() + run.start;
+    case From::OWN:
+        break;
+    }
+    return merged.own.data() + run.start;
+}
+
+std::string
+merged_bytes(const MergedText& merged, const MergeSources& texts)
+{
+    std::string bytes;
+    bytes.reserve(merged.size);
+    for (const MergedText::Run& run : merged.runs) {
+        bytes.append(run_bytes(merged, texts, run), run.length);
+    }
+    return bytes;
+}
+
+bool
+merge_is(const MergedText& merged, const MergeSources& texts, const std::string& text)
+{
+    if (merged.size != text.size()) {
+        return false;
+    }
+    std::size_t at = 0;
+    for (const MergedText::Run& run : merged.runs) {
+        if (text.compare(at, run.length, run_bytes(merged, texts, run), run.length) != 0) {
+            return false;
+        }
+        at += run.length;
+    }
+    return true;
+}
+
+std::size_t
+merge_texts(const std::string& base,
+            const std::string& mine,
+            const std::string& theirs,
+            const MergeLabels& labels,
+            std::string& merged)
+{
+    const MergeSources texts{base, mine, theirs};
+    MergedText made;
+    const std::size_t conflicts = merge_texts(texts, labels, made);
+    merged = merged_bytes(made, texts);
+    return conflicts;
 }
 
 }  // namespace tarvold

@@ -96,6 +96,53 @@ TEST(Merge, ConflictIsMarkedAsGitMarksIt)
     EXPECT_EQ(n, 1U);
 }
 
+// A merge keeps long runs of its texts where they stand: a conflict over
+// thousands of lines holds only its marks as bytes of its own.
+TEST(Merge, KeepsLongRunsOfItsTextsInPlace)
+{
+    std::string base;
+    std::string mine = "mine\r\n";
+    std::string theirs;
+    for (int k = 0; k < 2000; ++k) {
+        base += "the same line\r\n";
+        mine += k > 0 ? "the same line\r\n" : "";
+        theirs += "another line\r\n";
+    }
+    const MergeSources texts{base, mine, theirs};
+    MergedText merged;
+    EXPECT_EQ(merge_texts(texts, LABELS, merged), 1U);
+    EXPECT_LT(merged.own.size(), 100U);
+    EXPECT_LT(merged.runs.size(), 10U);
+    const std::string bytes = merged_bytes(merged, texts);
+    EXPECT_EQ(bytes.size(), merged.size);
+    EXPECT_EQ(bytes.size(), mine.size() + base.size() + theirs.size() + 58);
+    EXPECT_TRUE(merge_is(merged, texts, bytes));
+    std::string other = bytes;
+    other[other.size() / 2] ^= 1;
+    EXPECT_FALSE(merge_is(merged, texts, other));
+}
+
+// Lines of another side get mine's line end, however long they are: the
+// short ones copied, the long ones kept in place between the line ends.
+TEST(Merge, LinesGivenMineLineEndAtEveryLength)
+{
+    const std::size_t lengths[] = {0, 1, 254, 255, 256, 257, 600, 10};
+    std::string base = "first\r\nkept\r\n";
+    std::string mine = "changed first\r\nkept\r\n";
+    std::string theirs = "first\nkept\n";
+    std::string merged = mine;
+    for (const std::size_t length : lengths) {
+        base += "old line\r\n";
+        mine += "old line\r\n";
+        const std::string line(length, static_cast<char>('a' + length % 26));
+        theirs += line + "\n";
+        merged += line + "\r\n";
+    }
+    std::size_t n = 1;
+    EXPECT_EQ(merge(base, mine, theirs, n), merged);
+    EXPECT_EQ(n, 0U);
+}
+
 // Where repeated lines let the two diffs line up either way, they line up
 // as git's do, and the merges that git makes clean are clean here: the
 // kept lines of a move are the repeated ones, a deletion among equal lines

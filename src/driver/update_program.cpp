@@ -119,10 +119,38 @@ struct Plan {
     std::string name;
     Verdict verdict = Verdict::KEPT;
     bool exists = false;
-    std::string user;    // the file as it stands
-    std::string result;  // what it gets
+    std::string user;  // the file as it stands
+    // What it gets: the new template's output, or when MERGED the merge,
+    // held as the runs of its texts (the base: the user's file where base
+    // is null).
+    const std::string* theirs = nullptr;
+    MergedText merged;
+    const std::string* base = nullptr;
     std::size_t places = 0;
 };
+
+MergeSources
+sources_of(const Plan& plan)
+{
+    return {plan.base != nullptr ? *plan.base : plan.user, plan.user, *plan.theirs};
+}
+
+// The runs of bytes that `plan` gives its file.
+std::vector<platform::ByteRun>
+runs_of(const Plan& plan)
+{
+    std::vector<platform::ByteRun> runs;
+    if (plan.verdict != Verdict::MERGED) {
+        runs.push_back({plan.theirs->data(), plan.theirs->size()});
+        return runs;
+    }
+    const MergeSources texts = sources_of(plan);
+    runs.reserve(plan.merged.runs.size());
+    for (const MergedText::Run& run : plan.merged.runs) {
+        runs.push_back({run_bytes(plan.merged, texts, run), run.length});
+    }
+    return runs;
+}
 
 // Decides what the file `output` gets; `old` is the old template's output of
 // the same name, or nullptr.
@@ -158,6 +186,7 @@ plan_file(const Captured& output,
 {
     Plan plan;
     plan.name = output.name;
+    plan.theirs = &output.bytes;
     const char* name = output.name.c_str();
     const platform::ReadOutcome read = platform::read_whole_file(name, plan.user, UINT64_MAX);
     plan.exists = read == platform::ReadOutcome::READ;
@@ -184,10 +213,8 @@ plan_file(const Captured& output,
     }
     if (!plan.exists) {
         plan.verdict = old != nullptr ? Verdict::DELETED : Verdict::CREATED;
-        plan.result = theirs;
     } else if (old != nullptr && mine == *base && theirs != *base) {
         plan.verdict = Verdict::UPDATED;
-        plan.result = theirs;
     } else if (old != nullptr && theirs == *base && (mine == *base || made.same_template)) {
         // Nothing new for it: the template is the one that made it.
         plan.verdict = Verdict::UP_TO_DATE;
@@ -201,9 +228,11 @@ plan_file(const Captured& output,
         plan.verdict = Verdict::REFUSED;
     } else {
         begin_progress(text::PROGRESS_MERGING, name);
-        plan.places = merge_texts(*base, mine, theirs, {name, old_label, new_label}, plan.result);
+        plan.base = base == &mine ? nullptr : base;
+        const MergeSources texts = sources_of(plan);
+        plan.places = merge_texts(texts, {name, old_label, new_label}, plan.merged);
         end_progress();
-        plan.verdict = plan.result == mine ? Verdict::UP_TO_DATE : Verdict::MERGED;
+        plan.verdict = merge_is(plan.merged, texts, mine) ? Verdict::UP_TO_DATE : Verdict::MERGED;
     }
     return plan;
 }
@@ -256,9 +285,11 @@ bool
 put_in_place(const Plan& plan, bool predict)
 {
     const char* name = plan.name.c_str();
+    const std::vector<platform::ByteRun> runs = runs_of(plan);
+    const platform::ByteRuns bytes{runs.data(), runs.size()};
     const WholeOutcome outcome = plan.verdict == Verdict::CREATED
-                                     ? platform::create_whole_file(name, plan.result, predict)
-                                     : platform::replace_whole_file(name, plan.result, predict);
+                                     ? platform::create_whole_file(name, bytes, predict)
+                                     : platform::replace_whole_file(name, bytes, predict);
     if (outcome != WholeOutcome::DONE) {
         report_whole_failure(name, outcome);
         return false;
@@ -282,13 +313,17 @@ bool
 print_patch(const Plan& plan)
 {
     std::string patch;
+    // A merge is made whole here alone, for the patch of one file at a time.
+    const std::string merged =
+        plan.verdict == Verdict::MERGED ? merged_bytes(plan.merged, sources_of(plan)) : "";
     begin_progress(text::PROGRESS_COMPARING, plan.name.c_str());
-    const Difference difference = unified_diff(plan.user,
-                                               plan.exists,
-                                               plan.result,
-                                               plan.name,
-                                               patch,
-                                               PatchSink{print_patch_block, nullptr});
+    const Difference difference =
+        unified_diff(plan.user,
+                     plan.exists,
+                     plan.verdict == Verdict::MERGED ? merged : *plan.theirs,
+                     plan.name,
+                     patch,
+                     PatchSink{print_patch_block, nullptr});
     end_progress();
     if (difference == Difference::LINE_ENDS) {
         console_print(text::DIFF_LINE_ENDS, plan.name.c_str());

@@ -179,27 +179,27 @@ Disk::name_fits(const char* native)
 
 #if !defined(TARVOLD_DOS)
 WholeOutcome
-Disk::replace_whole(const char* native, const char* bytes, std::size_t length)
+Disk::replace_whole(const char* native, const ByteRuns& runs)
 {
-    return host_replace_whole(native, bytes, length, false);
+    return host_replace_whole(native, runs, false);
 }
 
 WholeOutcome
-Disk::create_whole(const char* native, const char* bytes, std::size_t length)
+Disk::create_whole(const char* native, const ByteRuns& runs)
 {
-    return host_create_whole(native, bytes, length, false);
+    return host_create_whole(native, runs, false);
 }
 
 WholeOutcome
 Disk::predict_replace_whole(const char* native)
 {
-    return host_replace_whole(native, nullptr, 0, true);
+    return host_replace_whole(native, {nullptr, 0}, true);
 }
 
 WholeOutcome
 Disk::predict_create_whole(const char* native)
 {
-    return host_create_whole(native, nullptr, 0, true);
+    return host_create_whole(native, {nullptr, 0}, true);
 }
 
 void

@@ -22,6 +22,18 @@
 // door that opened it.
 namespace tarvold::platform {
 
+// The bytes of a file written whole, in runs that may stand in several
+// places (a merge keeps the parts of its texts where they are): written in
+// order, as one.
+struct ByteRun {
+    const char* bytes;
+    std::size_t length;
+};
+struct ByteRuns {
+    const ByteRun* runs;
+    std::size_t count;
+};
+
 #if defined(TARVOLD_DOS)
 #define TARVOLD_DOOR_CALL
 #else
@@ -101,7 +113,7 @@ class Disk {
     TARVOLD_DOOR_CALL bool name_fits(const char* native);
 
 #if !defined(TARVOLD_DOS)
-    // The `length` bytes of `bytes` put in the place of the existing file
+    // The bytes of `runs` put in the place of the existing file
     // `native`, in one step, keeping what it is: a symbolic link is
     // followed and the file it reaches replaced; a new file beside it is
     // made exclusively with the old one's mode, owner (as root) and
@@ -109,10 +121,10 @@ class Disk {
     // its folder flushed; a leftover new file of an update that was
     // killed is removed first. Anything but DONE leaves the file and its
     // folder as they were.
-    virtual WholeOutcome replace_whole(const char* native, const char* bytes, std::size_t length);
+    virtual WholeOutcome replace_whole(const char* native, const ByteRuns& runs);
     // The bytes made the whole of a new file `native`, which appears whole
     // or not at all, and only where nothing has the name.
-    virtual WholeOutcome create_whole(const char* native, const char* bytes, std::size_t length);
+    virtual WholeOutcome create_whole(const char* native, const ByteRuns& runs);
     // What the two would come to, asked as they ask it, changing nothing.
     virtual WholeOutcome predict_replace_whole(const char* native);
     virtual WholeOutcome predict_create_whole(const char* native);

@@ -33,6 +33,8 @@ long host_write_some(HostFile file, const void* bytes, std::size_t length);
 // Gives false when any could not be written. (host_write.cpp: the same on
 // every host.)
 bool host_write(HostFile file, const void* bytes, std::size_t length);
+// Writes the bytes of `runs`, in order, with host_write.
+bool host_write_runs(HostFile file, const ByteRuns& runs);
 
 // Closes the file. Gives false when the close failed.
 bool host_close(HostFile file);
@@ -149,10 +151,8 @@ bool host_is_folder(const char* native);
 // The whole-file writes of the door (Disk::replace_whole, create_whole),
 // or with `predict` only their questions, asked as they ask them, changing
 // nothing. (Not on DOS.)
-WholeOutcome
-host_replace_whole(const char* native, const char* bytes, std::size_t length, bool predict);
-WholeOutcome
-host_create_whole(const char* native, const char* bytes, std::size_t length, bool predict);
+WholeOutcome host_replace_whole(const char* native, const ByteRuns& runs, bool predict);
+WholeOutcome host_create_whole(const char* native, const ByteRuns& runs, bool predict);
 
 // Removes what a replace_whole killed before its end left beside `native`
 // (see new_file_name). (Not on DOS.)

@@ -197,7 +197,7 @@ begin_new_file(const char* folder_name, const char* fresh, mode_t mode, bool pre
 }  // namespace
 
 WholeOutcome
-host_replace_whole(const char* native, const char* bytes, std::size_t length, bool predict)
+host_replace_whole(const char* native, const ByteRuns& runs, bool predict)
 {
     // The file the name reaches: a symbolic link is followed, and the file
     // it leads to is replaced; the link stays a link.
@@ -266,7 +266,7 @@ host_replace_whole(const char* native, const char* bytes, std::size_t length, bo
     if (!kept) {
         return give_up(WholeOutcome::KEEPS_NOT);
     }
-    if (!host_write(file, bytes, length) || !flush_to_disk(file)) {
+    if (!host_write_runs(file, runs) || !flush_to_disk(file)) {
         return give_up(WholeOutcome::FAILED);
     }
     if (!named) {
@@ -310,7 +310,7 @@ host_identify_name(const char* native, FileIdentity& identity)
 }
 
 WholeOutcome
-host_create_whole(const char* native, const char* bytes, std::size_t length, bool predict)
+host_create_whole(const char* native, const ByteRuns& runs, bool predict)
 {
     struct stat status {};
     if (lstat(native, &status) == 0) {
@@ -331,7 +331,7 @@ host_create_whole(const char* native, const char* bytes, std::size_t length, boo
     const int file = fresh_file.file;
     const bool named = fresh_file.named;
     WholeOutcome outcome = WholeOutcome::DONE;
-    if (!host_write(file, bytes, length) || !flush_to_disk(file)) {
+    if (!host_write_runs(file, runs) || !flush_to_disk(file)) {
         outcome = WholeOutcome::FAILED;
     } else if (!(named ? link(fresh, native) == 0 : name_new_file(file, native))) {
         // Whatever came to have the name meanwhile is kept.

@@ -52,8 +52,7 @@ clear_leftover(const wchar_t* fresh, bool predict)
 // `attributes`. Gives false, leaving no file, when it cannot; `made` tells
 // whether the file could be made at all.
 bool
-write_new_file(
-    const wchar_t* fresh, DWORD attributes, const char* bytes, std::size_t length, bool& made)
+write_new_file(const wchar_t* fresh, DWORD attributes, const ByteRuns& runs, bool& made)
 {
     const HANDLE file = CreateFileW(fresh,
                                     GENERIC_WRITE,
@@ -67,12 +66,16 @@ write_new_file(
         return false;
     }
     bool written = true;
-    while (written && length > 0) {
-        const DWORD part = length > (1U << 30) ? (1U << 30) : static_cast<DWORD>(length);
-        DWORD put = 0;
-        written = WriteFile(file, bytes, part, &put, nullptr) != 0 && put == part;
-        bytes += part;
-        length -= part;
+    for (std::size_t i = 0; written && i < runs.count; ++i) {
+        const char* bytes = runs.runs[i].bytes;
+        std::size_t length = runs.runs[i].length;
+        while (written && length > 0) {
+            const DWORD part = length > (1U << 30) ? (1U << 30) : static_cast<DWORD>(length);
+            DWORD put = 0;
+            written = WriteFile(file, bytes, part, &put, nullptr) != 0 && put == part;
+            bytes += part;
+            length -= part;
+        }
     }
     written = written && FlushFileBuffers(file) != 0;
     written = CloseHandle(file) != 0 && written;
@@ -88,12 +91,8 @@ write_new_file(
 // which is gone when it closes. Gives DONE when the file is written and
 // flushed (or could be), else why not, leaving none.
 WholeOutcome
-write_beside(const wchar_t* name,
-             WideName& fresh,
-             DWORD attributes,
-             const char* bytes,
-             std::size_t length,
-             bool predict)
+write_beside(
+    const wchar_t* name, WideName& fresh, DWORD attributes, const ByteRuns& runs, bool predict)
 {
     if (!append_new_suffix(name, fresh)) {
         return WholeOutcome::FAILED;
@@ -117,7 +116,7 @@ write_beside(const wchar_t* name,
         return WholeOutcome::DONE;
     }
     bool made = false;
-    if (!write_new_file(fresh.text, attributes, bytes, length, made)) {
+    if (!write_new_file(fresh.text, attributes, runs, made)) {
         return made ? WholeOutcome::FAILED : WholeOutcome::FOLDER;
     }
     return WholeOutcome::DONE;
@@ -126,7 +125,7 @@ write_beside(const wchar_t* name,
 }  // namespace
 
 WholeOutcome
-host_replace_whole(const char* native, const char* bytes, std::size_t length, bool predict)
+host_replace_whole(const char* native, const ByteRuns& runs, bool predict)
 {
     WideName wide;
     if (!to_wide(native, wide)) {
@@ -181,7 +180,7 @@ host_replace_whole(const char* native, const char* bytes, std::size_t length, bo
     CloseHandle(probe);
     static WideName fresh;
     const WholeOutcome written = write_beside(
-        target.text, fresh, information.dwFileAttributes & KEPT_ATTRIBUTES, bytes, length, predict);
+        target.text, fresh, information.dwFileAttributes & KEPT_ATTRIBUTES, runs, predict);
     if (written != WholeOutcome::DONE || predict) {
         return written;
     }
@@ -194,7 +193,7 @@ host_replace_whole(const char* native, const char* bytes, std::size_t length, bo
 }
 
 WholeOutcome
-host_create_whole(const char* native, const char* bytes, std::size_t length, bool predict)
+host_create_whole(const char* native, const ByteRuns& runs, bool predict)
 {
     WideName wide;
     if (!to_wide(native, wide)) {
@@ -207,7 +206,7 @@ host_create_whole(const char* native, const char* bytes, std::size_t length, boo
         return WholeOutcome::FOLDER;
     }
     static WideName fresh;
-    const WholeOutcome written = write_beside(wide.text, fresh, 0, bytes, length, predict);
+    const WholeOutcome written = write_beside(wide.text, fresh, 0, runs, predict);
     if (written != WholeOutcome::DONE || predict) {
         return written;
     }

@@ -19,4 +19,15 @@ host_write(HostFile file, const void* bytes, std::size_t length)
     return true;
 }
 
+bool
+host_write_runs(HostFile file, const ByteRuns& runs)
+{
+    for (std::size_t i = 0; i < runs.count; ++i) {
+        if (!host_write(file, runs.runs[i].bytes, runs.runs[i].length)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace tarvold::platform

@@ -24,6 +24,15 @@ next_first_handle()
     return FIRST_HANDLE + (doors++ % DOOR_PLACES) * HANDLES_PER_DOOR;
 }
 
+void
+assign_runs(std::string& bytes, const ByteRuns& runs)
+{
+    bytes.clear();
+    for (std::size_t i = 0; i < runs.count; ++i) {
+        bytes.append(runs.runs[i].bytes, runs.runs[i].length);
+    }
+}
+
 }  // namespace
 
 MemoryDisk::MemoryDisk() : first_handle_(next_first_handle())
@@ -587,7 +596,7 @@ MemoryDisk::judge_whole(const std::string& name, const char* native, bool replac
 }
 
 WholeOutcome
-MemoryDisk::replace_whole(const char* native, const char* bytes, std::size_t length)
+MemoryDisk::replace_whole(const char* native, const ByteRuns& runs)
 {
     const std::string name = normal(native);
     const WholeOutcome outcome = judge_whole(name, native, true);
@@ -601,19 +610,19 @@ MemoryDisk::replace_whole(const char* native, const char* bytes, std::size_t len
     } else {
         entry->identity = FileIdentity{MEMORY_VOLUME, ++serial_, 0};
     }
-    entry->bytes.assign(bytes, length);
+    assign_runs(entry->bytes, runs);
     entry->written = true;
     return WholeOutcome::DONE;
 }
 
 WholeOutcome
-MemoryDisk::create_whole(const char* native, const char* bytes, std::size_t length)
+MemoryDisk::create_whole(const char* native, const ByteRuns& runs)
 {
     const std::string name = normal(native);
     const WholeOutcome outcome = judge_whole(name, native, false);
     if (outcome == WholeOutcome::DONE) {
         Entry& entry = entries_[add(name, Kind::FILE, FileIdentity{MEMORY_VOLUME, ++serial_, 0})];
-        entry.bytes.assign(bytes, length);
+        assign_runs(entry.bytes, runs);
     }
     return outcome;
 }

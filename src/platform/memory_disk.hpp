@@ -74,8 +74,8 @@ class MemoryDisk final : public Disk {
     void predict_output(const char* native, OutputOpening& opening) override;
     bool new_folder_takes_files() override;
     bool name_fits(const char* native) override;
-    WholeOutcome replace_whole(const char* native, const char* bytes, std::size_t length) override;
-    WholeOutcome create_whole(const char* native, const char* bytes, std::size_t length) override;
+    WholeOutcome replace_whole(const char* native, const ByteRuns& runs) override;
+    WholeOutcome create_whole(const char* native, const ByteRuns& runs) override;
     WholeOutcome predict_replace_whole(const char* native) override;
     WholeOutcome predict_create_whole(const char* native) override;
     void forget_leftover(const char* native) override;

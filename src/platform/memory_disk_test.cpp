@@ -123,10 +123,11 @@ TEST_F(MemoryDoor, WholeFilesAreRefusedAsTheHostRefusesThem)
         EXPECT_EQ(disk_.predict_create_whole(test.name), test.create);
     }
     disk_.put_file("single", "old");
-    EXPECT_EQ(disk_.replace_whole("single", "new", 3), WholeOutcome::DONE);
+    const ByteRun runs[] = {{"ne", 2}, {"", 0}, {"w\n", 2}};
+    EXPECT_EQ(disk_.replace_whole("single", {runs, 3}), WholeOutcome::DONE);
     std::string bytes;
     ASSERT_TRUE(disk_.file_bytes("single", bytes));
-    EXPECT_EQ(bytes, "new");
+    EXPECT_EQ(bytes, "new\n");
 }
 
 }  // namespace

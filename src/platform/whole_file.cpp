@@ -62,21 +62,33 @@ read_whole_file(const char* name, std::string& bytes, std::uint64_t limit)
 }
 
 WholeOutcome
-replace_whole_file(const char* name, const std::string& bytes, bool predict)
+replace_whole_file(const char* name, const ByteRuns& runs, bool predict)
 {
     return with_native_name(name, WholeOutcome::FAILED, [&](const char* native) {
-        return predict ? disk().predict_replace_whole(native)
-                       : disk().replace_whole(native, bytes.data(), bytes.size());
+        return predict ? disk().predict_replace_whole(native) : disk().replace_whole(native, runs);
     });
+}
+
+WholeOutcome
+create_whole_file(const char* name, const ByteRuns& runs, bool predict)
+{
+    return with_native_name(name, WholeOutcome::FAILED, [&](const char* native) {
+        return predict ? disk().predict_create_whole(native) : disk().create_whole(native, runs);
+    });
+}
+
+WholeOutcome
+replace_whole_file(const char* name, const std::string& bytes, bool predict)
+{
+    const ByteRun run{bytes.data(), bytes.size()};
+    return replace_whole_file(name, {&run, 1}, predict);
 }
 
 WholeOutcome
 create_whole_file(const char* name, const std::string& bytes, bool predict)
 {
-    return with_native_name(name, WholeOutcome::FAILED, [&](const char* native) {
-        return predict ? disk().predict_create_whole(native)
-                       : disk().create_whole(native, bytes.data(), bytes.size());
-    });
+    const ByteRun run{bytes.data(), bytes.size()};
+    return create_whole_file(name, {&run, 1}, predict);
 }
 
 }  // namespace tarvold::platform

@@ -37,5 +37,8 @@ ReadOutcome read_file_blocks(const char* name, std::uint64_t limit, TakeBlock ta
 // only asks what that would come to, changing nothing.
 WholeOutcome replace_whole_file(const char* name, const std::string& bytes, bool predict);
 WholeOutcome create_whole_file(const char* name, const std::string& bytes, bool predict);
+// The same with the bytes in runs, written in order.
+WholeOutcome replace_whole_file(const char* name, const ByteRuns& runs, bool predict);
+WholeOutcome create_whole_file(const char* name, const ByteRuns& runs, bool predict);
 
 }  // namespace tarvold::platform
