@@ -367,6 +367,7 @@ run_command_line(int argc, char** argv)
         // The files compared, merged or made are held in memory: when it
         // runs out, the run says so and stops, with no half answer.
         platform::stop_when_memory_runs_out(text::OUT_OF_MEMORY, trouble);
+        platform::give_back_large_blocks();
     }
     const int status = finish_run(act(line, argv), trouble);
     if constexpr (SKELETONS_BUILT) {

@@ -4,6 +4,10 @@
 #include <new>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/console.hpp"
 #include "platform/text_writer.hpp"
 
@@ -31,6 +35,15 @@ stop_when_memory_runs_out(const char* message, int status)
     stop_message = message;
     stop_status = status;
     std::set_new_handler(memory_ran_out);
+}
+
+void
+give_back_large_blocks()
+{
+#if defined(__GLIBC__)
+    // A fixed bound: the C library's own rises to the largest block freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 }  // namespace tarvold::platform
