@@ -13,7 +13,8 @@ memory are printed.
 With --costly, times the inputs that make a diff costly (identical lines
 against others, a tiny alphabet, no line in common, one huge line), each
 as --diff against diff -u and as --update against git merge-file, in the
-same run, with the peak memory against the three texts' size.
+same run, with the peak memory of each, and of diff -u and git merge-file,
+against the three texts' size.
 
 DIR is a build folder with tarvold (default build/bench). The files are
 made in a temporary folder (on /dev/shm where there is one) and removed.
@@ -144,17 +145,20 @@ def pathological(tarvold, runs):
             times = medians([("--diff", diff, work), ("diff -u", diff_u, work),
                              ("--update", update, work), ("git", git, work)], runs, restore)
             memory = {}
-            for name, argv in (("--diff", diff), ("--update", update)):
+            for name, argv in (("--diff", diff), ("diff -u", diff_u), ("--update", update),
+                               ("git", git)):
                 restore()
                 memory[name] = peak_kb(argv, work)
             size_kb = sum(len(data) for data in texts.values()) // 1024
             print(f"  {label}:")
             print(f"    --diff   {times['--diff']:8.2f} s   diff -u        {times['diff -u']:8.2f} s"
                   f"   ratio {times['--diff'] / times['diff -u']:5.2f}"
-                  f"   peak RSS {memory['--diff'] / size_kb:4.2f}x the texts")
+                  f"   peak RSS {memory['--diff'] / size_kb:4.2f}x the texts"
+                  f" (diff -u {memory['diff -u'] / size_kb:4.2f}x)")
             print(f"    --update {times['--update']:8.2f} s   git merge-file {times['git']:8.2f} s"
                   f"   ratio {times['--update'] / times['git']:5.2f}"
-                  f"   peak RSS {memory['--update'] / size_kb:4.2f}x the texts")
+                  f"   peak RSS {memory['--update'] / size_kb:4.2f}x the texts"
+                  f" (git {memory['git'] / size_kb:4.2f}x)")
 
 
 def main():
