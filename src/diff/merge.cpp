@@ -86,6 +86,23 @@ same_lines(const Side& a, long a0, long a1, const Side& b, long b0, long b1)
     return true;
 }
 
+// The text that a run of `merged` is part of.
+const std::string&
+text_of(const MergedText& merged, const MergeSources& texts, From from)
+{
+    switch (from) {
+    case From::BASE:
+        return texts.base;
+    case From::MINE:
+        return texts.mine;
+    case From::THEIRS:
+        return texts.theirs;
+    case From::OWN:
+        break;
+    }
+    return merged.own;
+}
+
 // A run shorter than this is copied into the merge's own bytes: a run
 // costs 24 bytes, and lines that each need one of their own (lines of
 // another side, each given mine's line end) would cost more than their
@@ -105,17 +122,7 @@ struct Output {
     const std::string&
     text_of(From from) const
     {
-        switch (from) {
-        case From::BASE:
-            return texts.base;
-        case From::MINE:
-            return texts.mine;
-        case From::THEIRS:
-            return texts.theirs;
-        case From::OWN:
-            break;
-        }
-        return merged.own;
+        return tarvold::text_of(merged, texts, from);
     }
     void
     put(From from, std::size_t start, std::size_t length)
@@ -149,7 +156,9 @@ struct Output {
         put_own(bytes.data(), bytes.size());
     }
     // The pending run joins the merge's runs: where it stands, or copied
-    // into the merge's own bytes when it is short.
+    // into the merge's own bytes when it is short. Own bytes are added only
+    // for the pending run, so that an own run follows the own run before it
+    // in the merge's own bytes too, and lengthens it.
     void
     settle()
     {
@@ -162,8 +171,7 @@ struct Output {
             pending = {at, pending.length, From::OWN};
         }
         MergedText::Run* before = merged.runs.empty() ? nullptr : &merged.runs.back();
-        if (before != nullptr && before->from == From::OWN && pending.from == From::OWN &&
-            before->start + before->length == pending.start) {
+        if (before != nullptr && before->from == From::OWN && pending.from == From::OWN) {
             before->length += pending.length;
         } else {
             merged.runs.push_back(pending);
@@ -331,17 +339,7 @@ merge_texts(const MergeSources& texts, const MergeLabels& labels, MergedText& me
 const char*
 run_bytes(const MergedText& merged, const MergeSources& texts, const MergedText::Run& run)
 {
-    switch (run.from) {
-    case From::BASE:
-        return texts.base.data() + run.start;
-    case From::MINE:
-        return texts.mine.data() + run.start;
-    case From::THEIRS:
-        return texts.theirs.data() + run.start;
-    case From::OWN:
-        break;
-    }
-    return merged.own.data() + run.start;
+    return text_of(merged, texts, run.from).data() + run.start;
 }
 
 std::string
