@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -174,10 +175,63 @@ TemplateLineRun(benchmark::State& state)
     run_block(state, kinds);
 }
 
+// Lines of 20 to 89 characters, with a marker in one of ten where asked,
+// both drawn at random as make_template draws them: where the ten kinds
+// above repeat, so that a processor learns which steps end a line, these
+// do not.
+std::vector<std::string>
+random_lines(bool markers, const char* line_end)
+{
+    std::vector<std::string> lines;
+    const std::string words =
+        "static int count; handle = compute(window, lparam); while (index < "
+        "limit) { name->next += 1; } /* note */ return value; if (done) break;";
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245U + 12345U;
+        return (seed >> 16U) % below;
+    };
+    for (std::size_t i = 0; i < 2000; ++i) {
+        std::string line = std::string(4 * next(3), ' ');
+        if (next(10) == 0 && markers) {
+            line += "/* %%APP */ ";
+        }
+        const std::size_t length = 20 + next(70);
+        const std::size_t from = next(20);
+        line += words.substr(from, length - std::min(line.size(), length));
+        lines.push_back(line + line_end);
+    }
+    return lines;
+}
+
+// Lines of random lengths, a marker in one of ten.
+void
+RandomLineRun(benchmark::State& state)
+{
+    run_block(state, random_lines(true, "\r\n"));
+}
+
+// The same lines without markers: the scan's cost apart from theirs.
+void
+RandomPlainLineRun(benchmark::State& state)
+{
+    run_block(state, random_lines(false, "\r\n"));
+}
+
+// Lines of random lengths ending in LF alone, each written with CR LF.
+void
+RandomLfLineRun(benchmark::State& state)
+{
+    run_block(state, random_lines(false, "\n"));
+}
+
 }  // namespace
 
 BENCHMARK(PlainLineRun);
 BENCHMARK(TemplateLineRun);
+BENCHMARK(RandomLineRun);
+BENCHMARK(RandomPlainLineRun);
+BENCHMARK(RandomLfLineRun);
 BENCHMARK(PlainTextLine);
 BENCHMARK(MarkerLine);
 BENCHMARK(DollarTextLine);

@@ -335,6 +335,42 @@ write_lf_lines(const Steps& steps,
     return chunk;
 }
 
+// Takes the common steps from `chunk` on: whole steps before `end` of CR LF
+// lines shorter than a piece, or parts of one, with no other stop. Counts
+// their lines, and gives the first step it did not take and whether any
+// step it took ended a line. Its state is its own, so that the compiler
+// keeps it in registers: the counting around it holds too much for that.
+template <typename Steps>
+inline __attribute__((always_inline)) std::size_t
+take_common_steps(const Steps& steps,
+                  const char* bytes,
+                  std::size_t chunk,
+                  std::size_t end,
+                  std::size_t& line_start,
+                  std::uint64_t& lines,
+                  bool& ended_line)
+{
+    std::size_t start = line_start;
+    std::uint64_t counted = lines;
+    bool ended = false;
+    for (; end - chunk >= platform::SCAN_STEP; chunk += platform::SCAN_STEP) {
+        const PairedStep step = steps.paired(bytes + chunk);
+        if (step.odd || chunk + platform::SCAN_STEP - start > LINE_LIMIT) {
+            break;
+        }
+        const std::uint64_t lf = step.line_feeds;
+        if (lf != 0) {
+            counted += steps.count(lf);
+            start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(lf));
+            ended = true;
+        }
+    }
+    line_start = start;
+    lines = counted;
+    ended_line = ended;
+    return chunk;
+}
+
 // Counts the lines of the steps from `chunk` on, as long as each is a whole
 // step before `end` whose only stops are line ends, LF or CR LF (a CR last
 // in the step is looked at by the step after it, or by the caller when it
@@ -397,6 +433,14 @@ count_plain_steps(const Steps& steps,
         }
     };
     for (; end - chunk >= platform::SCAN_STEP; chunk += platform::SCAN_STEP) {
+        bool ended_line = false;
+        chunk = take_common_steps(steps, bytes, chunk, end, line_start, lines, ended_line);
+        if (ended_line) {
+            sure = event_count;
+        }
+        if (end - chunk < platform::SCAN_STEP) {
+            break;
+        }
         const PairedStep step = steps.paired(bytes + chunk);
         const std::uint64_t lf = step.line_feeds;
         const bool short_lines = chunk + platform::SCAN_STEP - line_start <= LINE_LIMIT;

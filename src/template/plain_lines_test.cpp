@@ -293,6 +293,17 @@ TEST_P(PlainLines, SameResultForLongLinesAndWholeBlocks)
         {"short LF lines, then long ones", lf_lines_then_long_ones},
         {"a marker in a line that ends in the last bytes",
          "first\r\n" + std::string(100, 'x') + "%%APP" + std::string(30, 'y') + "\r\n"},
+        // The marker's line ends in a step of plain lines, and no stop
+        // follows: the marker must be written as its replacement.
+        {"a marker whose line ends among the plain lines that close the text",
+         "first\r\n" + std::string(100, 'x') + "%%APP" + std::string(70, 'y') + "\r\n" +
+             [] {
+                 std::string plain;
+                 for (int i = 0; i < 20; ++i) {
+                     plain += std::string(50, 'p') + "\r\n";
+                 }
+                 return plain;
+             }()},
         // The first line is read by the line rules before the scan sees
         // the rest: the line of 254 begins at the second step's second
         // byte, and its CR is the last of the sixth step.
