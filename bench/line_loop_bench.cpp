@@ -175,12 +175,12 @@ TemplateLineRun(benchmark::State& state)
     run_block(state, kinds);
 }
 
-// Lines of 20 to 89 characters, with a marker in one of ten where asked,
+// Lines of 20 to 89 characters, with a marker in `markers_in_ten` of ten,
 // both drawn at random as make_template draws them: where the ten kinds
 // above repeat, so that a processor learns which steps end a line, these
 // do not.
 std::vector<std::string>
-random_lines(bool markers, const char* line_end)
+random_lines(std::uint32_t markers_in_ten, const char* line_end)
 {
     std::vector<std::string> lines;
     const std::string words =
@@ -193,7 +193,7 @@ random_lines(bool markers, const char* line_end)
     };
     for (std::size_t i = 0; i < 2000; ++i) {
         std::string line = std::string(4 * next(3), ' ');
-        if (next(10) == 0 && markers) {
+        if (next(10) < markers_in_ten) {
             line += "/* %%APP */ ";
         }
         const std::size_t length = 20 + next(70);
@@ -208,21 +208,28 @@ random_lines(bool markers, const char* line_end)
 void
 RandomLineRun(benchmark::State& state)
 {
-    run_block(state, random_lines(true, "\r\n"));
+    run_block(state, random_lines(1, "\r\n"));
 }
 
 // The same lines without markers: the scan's cost apart from theirs.
 void
 RandomPlainLineRun(benchmark::State& state)
 {
-    run_block(state, random_lines(false, "\r\n"));
+    run_block(state, random_lines(0, "\r\n"));
 }
 
 // Lines of random lengths ending in LF alone, each written with CR LF.
 void
 RandomLfLineRun(benchmark::State& state)
 {
-    run_block(state, random_lines(false, "\n"));
+    run_block(state, random_lines(0, "\n"));
+}
+
+// Lines of random lengths, each with a marker.
+void
+RandomMarkerLineRun(benchmark::State& state)
+{
+    run_block(state, random_lines(10, "\r\n"));
 }
 
 }  // namespace
@@ -232,6 +239,7 @@ BENCHMARK(TemplateLineRun);
 BENCHMARK(RandomLineRun);
 BENCHMARK(RandomPlainLineRun);
 BENCHMARK(RandomLfLineRun);
+BENCHMARK(RandomMarkerLineRun);
 BENCHMARK(PlainTextLine);
 BENCHMARK(MarkerLine);
 BENCHMARK(DollarTextLine);
