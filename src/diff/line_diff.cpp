@@ -1,8 +1,11 @@
 #include "diff/line_diff.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <string_view>
 
 #include "diff/progress.hpp"
@@ -57,12 +60,49 @@ rough_root(long n)
 }
 
 // One text as the comparison sees it: the numbers of the lines it compares,
-// the index of each among all the text's lines, and the marks of those.
+// which of the text's lines they are, and the marks of those. A bit a line
+// tells where each compared line stands among all (four bytes of its place
+// would cost more than its number, in a text of a few short lines).
 struct Side {
-    std::vector<std::uint32_t> lines;
-    std::vector<std::uint32_t> index;
-    std::vector<bool>* changed;
+    const std::uint32_t* lines = nullptr;  // the numbers of the compared lines
+    std::size_t count = 0;                 // their number
+    // Where some of the lines looked at are set aside, the compared ones;
+    // else `lines` are the text's own, from `first` on.
+    std::vector<std::uint32_t> kept;
+    std::size_t first = 0;               // the text's first line looked at
+    std::vector<bool> compared;          // by line from `first`: whether it is compared
+    std::vector<bool> compared_changed;  // by compared line: whether it is changed
+    std::vector<bool>* changed;          // by line of the text
 };
+
+// A block of `count` points, all 0, taken with calloc: a large block comes
+// from the system as pages of zeros that take memory only once they are
+// touched, and a comparison touches only the diagonals its paths reach, a
+// few around the middle one for most texts. Memory that runs out is
+// handled as for any other block: the new handler, or std::bad_alloc.
+struct FreeBlock {
+    void
+    operator()(Point* block) const
+    {
+        std::free(block);
+    }
+};
+
+std::unique_ptr<Point[], FreeBlock>
+zeroed_points(std::size_t count)
+{
+    for (;;) {
+        void* block = std::calloc(count, sizeof(Point));
+        if (block != nullptr) {
+            return std::unique_ptr<Point[], FreeBlock>(static_cast<Point*>(block));
+        }
+        const std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) {
+            throw std::bad_alloc();
+        }
+        handler();
+    }
+}
 
 struct Split {
     long i1 = 0;
@@ -76,8 +116,8 @@ struct Split {
 struct Comparison {
     Side one;
     Side two;
-    std::vector<Point> forward_store;
-    std::vector<Point> backward_store;
+    std::unique_ptr<Point[], FreeBlock> forward_store;
+    std::unique_ptr<Point[], FreeBlock> backward_store;
     Point* forward = nullptr;
     Point* backward = nullptr;
     long most_cost = MAX_COST_MIN;
@@ -89,8 +129,8 @@ struct Comparison {
 void
 find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_min, Split& split)
 {
-    const std::uint32_t* ha1 = c.one.lines.data();
-    const std::uint32_t* ha2 = c.two.lines.data();
+    const std::uint32_t* ha1 = c.one.lines;
+    const std::uint32_t* ha2 = c.two.lines;
     Point* kvdf = c.forward;
     Point* kvdb = c.backward;
     const long dmin = off1 - lim2;
@@ -105,7 +145,7 @@ find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_
     kvdf[fmid] = static_cast<Point>(off1);
     kvdb[bmid] = static_cast<Point>(lim1);
     for (long ec = 1;; ++ec) {
-        tell_progress(static_cast<std::uint64_t>(off1), c.one.lines.size());
+        tell_progress(static_cast<std::uint64_t>(off1), c.one.count);
         if (ec == MAX_COST_MIN + 1 && ++c.costly_searches == COSTLY_BEFORE_BOUND) {
             c.most_cost = std::min(c.most_cost, MAX_COST_MIN);
         }
@@ -256,8 +296,8 @@ find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_
 void
 compare(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_min)
 {
-    const std::uint32_t* ha1 = c.one.lines.data();
-    const std::uint32_t* ha2 = c.two.lines.data();
+    const std::uint32_t* ha1 = c.one.lines;
+    const std::uint32_t* ha2 = c.two.lines;
     struct Range {
         long off1;
         long lim1;
@@ -275,16 +315,14 @@ compare(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_min
         for (; r.off1 < r.lim1 && r.off2 < r.lim2 && ha1[r.lim1 - 1] == ha2[r.lim2 - 1];
              --r.lim1, --r.lim2) {
         }
-        tell_progress(static_cast<std::uint64_t>(r.lim1), c.one.lines.size());
+        tell_progress(static_cast<std::uint64_t>(r.lim1), c.one.count);
         if (r.off1 == r.lim1) {
             for (; r.off2 < r.lim2; ++r.off2) {
-                (*c.two.changed)[static_cast<std::size_t>(
-                    c.two.index[static_cast<std::size_t>(r.off2)])] = true;
+                c.two.compared_changed[static_cast<std::size_t>(r.off2)] = true;
             }
         } else if (r.off2 == r.lim2) {
             for (; r.off1 < r.lim1; ++r.off1) {
-                (*c.one.changed)[static_cast<std::size_t>(
-                    c.one.index[static_cast<std::size_t>(r.off1)])] = true;
+                c.one.compared_changed[static_cast<std::size_t>(r.off1)] = true;
             }
         } else {
             Split split;
@@ -356,7 +394,8 @@ among_unmatched(const std::vector<char>& kinds, long i, long first, long last)
 }
 
 // Fills `side` with the lines of `lines[first, last)` that are compared;
-// marks the others changed.
+// marks the others changed. They are told apart first, so that the
+// compared lines take no more room than they need.
 void
 keep_compared(Side& side,
               const std::vector<std::uint32_t>& lines,
@@ -364,16 +403,47 @@ keep_compared(Side& side,
               std::size_t last,
               const std::vector<char>& kinds)
 {
+    side.first = first;
+    side.compared.assign(last - first, false);
+    std::size_t count = 0;
     for (std::size_t i = first; i < last; ++i) {
         const char kind = kinds[i];
         if (kind == 1 || (kind == 2 && !among_unmatched(kinds,
                                                         static_cast<long>(i),
                                                         static_cast<long>(first),
                                                         static_cast<long>(last) - 1))) {
-            side.lines.push_back(lines[i]);
-            side.index.push_back(static_cast<std::uint32_t>(i));
+            side.compared[i - first] = true;
+            ++count;
         } else {
             (*side.changed)[i] = true;
+        }
+    }
+    side.count = count;
+    side.compared_changed.assign(count, false);
+    if (count == last - first) {
+        side.lines = lines.data() + first;
+        return;
+    }
+    side.kept.reserve(count);
+    for (std::size_t i = first; i < last; ++i) {
+        if (side.compared[i - first]) {
+            side.kept.push_back(lines[i]);
+        }
+    }
+    side.lines = side.kept.data();
+}
+
+// Marks changed the lines of the text that the comparison found changed.
+void
+mark_compared_changed(const Side& side)
+{
+    std::size_t compared = 0;
+    for (std::size_t i = 0; i < side.compared.size(); ++i) {
+        if (side.compared[i]) {
+            if (side.compared_changed[compared]) {
+                (*side.changed)[side.first + i] = true;
+            }
+            ++compared;
         }
     }
 }
@@ -709,15 +779,17 @@ diff_lines(const std::vector<std::uint32_t>& a,
         c.one, a, first, a.size() - tail, match_kinds(a, first, a.size() - tail, b_counts));
     keep_compared(
         c.two, b, first, b.size() - tail, match_kinds(b, first, b.size() - tail, a_counts));
-    const long n = static_cast<long>(c.one.lines.size());
-    const long m = static_cast<long>(c.two.lines.size());
+    const long n = static_cast<long>(c.one.count);
+    const long m = static_cast<long>(c.two.count);
     const long diagonals = n + m + 3;
-    c.forward_store.assign(static_cast<std::size_t>(diagonals), 0);
-    c.backward_store.assign(static_cast<std::size_t>(diagonals), 0);
-    c.forward = c.forward_store.data() + m + 1;
-    c.backward = c.backward_store.data() + m + 1;
+    c.forward_store = zeroed_points(static_cast<std::size_t>(diagonals));
+    c.backward_store = zeroed_points(static_cast<std::size_t>(diagonals));
+    c.forward = c.forward_store.get() + m + 1;
+    c.backward = c.backward_store.get() + m + 1;
     c.most_cost = std::max(rough_root(diagonals), MAX_COST_MIN);
     compare(c, 0, n, 0, m, false);
+    mark_compared_changed(c.one);
+    mark_compared_changed(c.two);
     compact(deleted, a, inserted);
     compact(inserted, b, deleted);
 }
