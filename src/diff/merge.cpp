@@ -35,26 +35,42 @@ number_sides(Side& base, Side& mine, Side& theirs)
     }
 }
 
-// For each line of `base`, the line of `side` it is kept as, or -1: in 32
-// bits, as the diff keeps no line of a text of more lines than that holds.
-std::vector<std::int32_t>
-matches(const Side& base, const Side& side)
+// The base lines that one side keeps, as its diff from the base tells: a
+// bit a line of each text, where a place of 32 bits a base line would cost
+// more than the line's number in a text of short lines. The walk of the
+// merge asks for them in order (place_in).
+struct Kept {
+    std::vector<bool> deleted;   // by base line: the side does not keep it
+    std::vector<bool> inserted;  // by line of the side: not the base's
+    std::size_t base = 0;        // the next base line to be placed
+    std::size_t side = 0;        // the side's line after the last one kept
+    long place = -1;             // the place of base line `base` - 1, or -1
+};
+
+Kept
+kept_lines(const Side& base, const Side& side)
 {
-    std::vector<bool> deleted;
-    std::vector<bool> inserted;
-    diff_lines(base.numbers, side.numbers, deleted, inserted);
-    std::vector<std::int32_t> match(base.numbers.size(), -1);
-    std::size_t j = 0;
-    for (std::size_t i = 0; i < base.numbers.size(); ++i) {
-        if (deleted[i]) {
+    Kept kept;
+    diff_lines(base.numbers, side.numbers, kept.deleted, kept.inserted);
+    return kept;
+}
+
+// The line of the side that base line `k` is kept as, or -1: `k` is never
+// below the one asked before.
+long
+place_in(Kept& kept, std::size_t k)
+{
+    for (; kept.base <= k; ++kept.base) {
+        if (kept.deleted[kept.base]) {
+            kept.place = -1;
             continue;
         }
-        while (inserted[j]) {
-            ++j;
+        while (kept.inserted[kept.side]) {
+            ++kept.side;
         }
-        match[i] = static_cast<std::int32_t>(j++);
+        kept.place = static_cast<long>(kept.side++);
     }
-    return match;
+    return kept.place;
 }
 
 // The line end that the merge gives the lines it takes from elsewhere.
@@ -233,13 +249,13 @@ append_mark(Output& out, const char* mark, const char* label)
 }
 
 // Walks the merge of the three sides into `out`, given the base lines that
-// each side keeps (their places there, or -1); gives the conflicts.
+// each side keeps; gives the conflicts.
 std::size_t
 walk_merge(const Side& base,
            const Side& mine,
            const Side& theirs,
-           const std::vector<std::int32_t>& in_mine,
-           const std::vector<std::int32_t>& in_theirs,
+           Kept& in_mine,
+           Kept& in_theirs,
            const MergeLabels& labels,
            Output& out)
 {
@@ -251,13 +267,13 @@ walk_merge(const Side& base,
     while (i <= n) {
         // The next base line that both sides keep, or the end.
         long k = i;
-        while (k < n && (in_mine[static_cast<std::size_t>(k)] < 0 ||
-                         in_theirs[static_cast<std::size_t>(k)] < 0)) {
+        while (k < n && (place_in(in_mine, static_cast<std::size_t>(k)) < 0 ||
+                         place_in(in_theirs, static_cast<std::size_t>(k)) < 0)) {
             ++k;
         }
-        const long m_end =
-            k < n ? in_mine[static_cast<std::size_t>(k)] : static_cast<long>(mine.numbers.size());
-        const long t_end = k < n ? in_theirs[static_cast<std::size_t>(k)]
+        const long m_end = k < n ? place_in(in_mine, static_cast<std::size_t>(k))
+                                 : static_cast<long>(mine.numbers.size());
+        const long t_end = k < n ? place_in(in_theirs, static_cast<std::size_t>(k))
                                  : static_cast<long>(theirs.numbers.size());
         const bool mine_same = same_lines(base, i, k, mine, m, m_end);
         const bool theirs_same = same_lines(base, i, k, theirs, t, t_end);
@@ -327,8 +343,8 @@ merge_texts(const MergeSources& texts, const MergeLabels& labels, MergedText& me
     Side mine{texts.mine, From::MINE, {}, {}};
     Side theirs{texts.theirs, From::THEIRS, {}, {}};
     number_sides(base, mine, theirs);
-    const std::vector<std::int32_t> in_mine = matches(base, mine);
-    const std::vector<std::int32_t> in_theirs = matches(base, theirs);
+    Kept in_mine = kept_lines(base, mine);
+    Kept in_theirs = kept_lines(base, theirs);
     const std::string end = line_end_of(mine);
     Output out{merged, texts, end};
     const std::size_t conflicts = walk_merge(base, mine, theirs, in_mine, in_theirs, labels, out);
