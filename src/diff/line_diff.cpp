@@ -537,26 +537,35 @@ compact(std::vector<bool>& changed,
 }  // namespace
 
 Line
-Lines::operator[](std::size_t index) const
+Lines::operator[](std::size_t index)
 {
-    const std::size_t start = index == 0 ? 0 : end_of(index - 1);
-    const std::size_t end = end_of(index);
-    return {start, text::line_text_length(text_->data() + start, end - start), end};
+    if (index + 1 == next_) {
+        return last_;
+    }
+    if (index < next_) {
+        next_ = 0;
+        next_start_ = 0;
+    }
+    const std::string& text = *text_;
+    while (next_ <= index) {
+        const std::size_t start = next_start_;
+        const void* feed = std::memchr(text.data() + start, '\n', text.size() - start);
+        const std::size_t end =
+            feed == nullptr
+                ? text.size()
+                : static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) + 1;
+        last_ = {start, text::line_text_length(text.data() + start, end - start), end};
+        next_start_ = end;
+        ++next_;
+    }
+    return last_;
 }
 
-Lines
-split_lines(const std::string& text, bool wide)
+std::size_t
+line_count(const std::string& text)
 {
-    // Counted first: room for every line at once, and no more.
-    const auto count = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    Lines lines(text, wide || text.size() > UINT32_MAX);
-    lines.reserve(count + 1);
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t feed = text.find('\n', start);
-        start = feed == std::string::npos ? text.size() : feed + 1;
-        lines.add(start);
-    }
-    return lines;
+    const auto feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    return feeds + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
 namespace {
@@ -684,18 +693,17 @@ is_open(const Line& line)
 }  // namespace
 
 void
-number_each(LineNumbering& numbering,
-            const std::string& text,
-            const Lines& lines,
-            std::vector<std::uint32_t>& numbers)
+number_each(LineNumbering& numbering, const std::string& text, std::vector<std::uint32_t>& numbers)
 {
+    Lines lines(text);
+    const std::size_t line_total = line_count(text);
     // A batch of lines at a time: the slots of all of them are asked of
     // the memory before the first is looked at, so that a table larger than
     // the caches costs one wait a batch, not one a line.
     constexpr std::size_t BATCH = 16;
-    numbers.reserve(numbers.size() + lines.size());
-    for (std::size_t first = 0; first < lines.size(); first += BATCH) {
-        const std::size_t count = std::min(BATCH, lines.size() - first);
+    numbers.reserve(numbers.size() + line_total);
+    for (std::size_t first = 0; first < line_total; first += BATCH) {
+        const std::size_t count = std::min(BATCH, line_total - first);
         while (2 * (numbering.kinds.size() + count) > numbering.slots.size()) {
             grow(numbering);
         }
@@ -716,18 +724,16 @@ number_each(LineNumbering& numbering,
 
 void
 number_lines(const std::string& a_text,
-             const Lines& a_lines,
              const std::string& b_text,
-             const Lines& b_lines,
              std::vector<std::uint32_t>& a,
              std::vector<std::uint32_t>& b)
 {
     LineNumbering numbering;
-    start_numbering(numbering, a_lines.size() + b_lines.size());
+    start_numbering(numbering, line_count(a_text) + line_count(b_text));
     a.clear();
     b.clear();
-    number_each(numbering, a_text, a_lines, a);
-    number_each(numbering, b_text, b_lines, b);
+    number_each(numbering, a_text, a);
+    number_each(numbering, b_text, b);
 }
 
 void

@@ -18,57 +18,29 @@ struct Line {
     std::size_t end;     // one past the line end, or past the last byte
 };
 
-// The lines of a text, kept as where each ends alone (four bytes a line,
-// as a text of short lines has millions of them; eight in a text of 4 GiB
-// or more): a line begins where the one before it ends, and its line end is
-// read from the text.
+// The lines of a text, found in order as they are asked for: a line is
+// looked for from where the one asked for before it ends, so that a text's
+// lines take no memory (a text of short lines has millions of them). Each
+// pass over a text's lines has a Lines of its own.
 class Lines {
   public:
     Lines() = default;
-    Lines(const std::string& text, bool wide) : text_(&text), wide_(wide)
+    explicit Lines(const std::string& text) : text_(&text)
     {
     }
-    std::size_t
-    size() const
-    {
-        return wide_ ? wide_ends_.size() : ends_.size();
-    }
-    Line operator[](std::size_t index) const;
-    void
-    reserve(std::size_t count)
-    {
-        if (wide_) {
-            wide_ends_.reserve(count);
-        } else {
-            ends_.reserve(count);
-        }
-    }
-    void
-    add(std::size_t end)
-    {
-        if (wide_) {
-            wide_ends_.push_back(end);
-        } else {
-            ends_.push_back(static_cast<std::uint32_t>(end));
-        }
-    }
+    // Line `index`: the one asked for before it again, or one after it; one
+    // before it is found again from the text's start.
+    Line operator[](std::size_t index);
 
   private:
-    std::size_t
-    end_of(std::size_t index) const
-    {
-        return wide_ ? static_cast<std::size_t>(wide_ends_[index]) : ends_[index];
-    }
-
     const std::string* text_ = nullptr;
-    bool wide_ = false;  // the ends need more than 32 bits
-    std::vector<std::uint32_t> ends_;
-    std::vector<std::uint64_t> wide_ends_;
+    std::size_t next_ = 0;        // the line that begins at `next_start_`
+    std::size_t next_start_ = 0;  // where it begins
+    Line last_{0, 0, 0};          // line next_ - 1
 };
 
-// Cuts `text` into its lines; `text` must live while they are used. With
-// `wide`, their ends are kept in 64 bits whatever the text's length.
-Lines split_lines(const std::string& text, bool wide = false);
+// How many lines `text` has: a last line without a line end is one.
+std::size_t line_count(const std::string& text);
 
 // Numbers lines by their text, in the order they are first met: equal
 // lines one number, a last line without a line end apart from one with it.
@@ -92,19 +64,15 @@ struct LineNumbering {
 // A numbering for about `lines` lines.
 void start_numbering(LineNumbering& numbering, std::size_t lines);
 
-// Appends the number of each of `lines` of `text` to `numbers`.
-void number_each(LineNumbering& numbering,
-                 const std::string& text,
-                 const Lines& lines,
-                 std::vector<std::uint32_t>& numbers);
+// Appends the number of each line of `text` to `numbers`.
+void
+number_each(LineNumbering& numbering, const std::string& text, std::vector<std::uint32_t>& numbers);
 
 // Gives equal lines of `a_text` and `b_text` one number, unequal ones
 // others: the lines compared without regard to the kind of their line end
 // (LF or CR LF), but a line with none is no line with one.
 void number_lines(const std::string& a_text,
-                  const Lines& a_lines,
                   const std::string& b_text,
-                  const Lines& b_lines,
                   std::vector<std::uint32_t>& a,
                   std::vector<std::uint32_t>& b);
 

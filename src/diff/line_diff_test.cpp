@@ -71,7 +71,7 @@ TEST(LineDiff, LineEndsOfEitherKindAreOneLineEnd)
     const std::string b = "one\ntwo\r\nthree\n";
     std::vector<std::uint32_t> na;
     std::vector<std::uint32_t> nb;
-    number_lines(a, split_lines(a), b, split_lines(b), na, nb);
+    number_lines(a, b, na, nb);
     ASSERT_EQ(na.size(), 3U);
     ASSERT_EQ(nb.size(), 3U);
     EXPECT_EQ(na[0], nb[0]);
@@ -79,26 +79,40 @@ TEST(LineDiff, LineEndsOfEitherKindAreOneLineEnd)
     EXPECT_NE(na[2], nb[2]);
 }
 
-// A text's lines are the same whether their ends are kept in 32 bits or,
-// as for a text of 4 GiB or more, in 64.
-TEST(LineDiff, LinesKeptWideAreTheLinesKeptNarrow)
+// A text's lines are found wherever the lines asked for before stand:
+// asked for in order, one after another or some left out, the same one
+// again, or one before it; each is the line as a plain cut at every LF
+// gives it.
+TEST(LineDiff, LinesAreTheSameInWhateverOrderAsked)
 {
     for (const std::string text : {"", "one", "\r\n\n", "one\r\ntwo\n\nthree\r", "a\nb\r\nc"}) {
-        const Lines narrow = split_lines(text);
-        const Lines wide = split_lines(text, true);
-        ASSERT_EQ(narrow.size(), wide.size()) << text;
-        for (std::size_t i = 0; i < narrow.size(); ++i) {
-            EXPECT_EQ(narrow[i].start, wide[i].start) << text << " line " << i;
-            EXPECT_EQ(narrow[i].length, wide[i].length) << text << " line " << i;
-            EXPECT_EQ(narrow[i].end, wide[i].end) << text << " line " << i;
+        std::vector<Line> cut;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t feed = text.find('\n', start);
+            const std::size_t end = feed == std::string::npos ? text.size() : feed + 1;
+            std::size_t length = end - start;
+            if (feed != std::string::npos) {
+                length -= end - start >= 2 && text[end - 2] == '\r' ? 2U : 1U;
+            }
+            cut.push_back({start, length, end});
+            start = end;
+        }
+        ASSERT_EQ(line_count(text), cut.size()) << text;
+        const std::vector<std::size_t> orders[] = {
+            {0, 1, 2, 3}, {0, 0, 1, 1, 3}, {2, 3}, {3, 1, 2, 0}};
+        for (const std::vector<std::size_t>& order : orders) {
+            Lines lines(text);
+            for (const std::size_t index : order) {
+                if (index >= cut.size()) {
+                    continue;
+                }
+                const Line line = lines[index];
+                EXPECT_EQ(line.start, cut[index].start) << text << " line " << index;
+                EXPECT_EQ(line.length, cut[index].length) << text << " line " << index;
+                EXPECT_EQ(line.end, cut[index].end) << text << " line " << index;
+            }
         }
     }
-    const std::string text = "one\r\ntwo\nthree";
-    const Lines lines = split_lines(text, true);
-    ASSERT_EQ(lines.size(), 3U);
-    EXPECT_EQ(lines[1].start, 5U);
-    EXPECT_EQ(lines[1].length, 3U);
-    EXPECT_EQ(lines[2].end, 14U);
 }
 
 // The lines of `words` (separated by blanks; "." is an empty line), each
@@ -132,7 +146,7 @@ TEST(LineDiff, SetsAsideRepeatedLinesAsGitDoes)
         "b30 b31 b32 c1 b34 . b36 b37 b38 b39 b40");
     std::vector<std::uint32_t> na;
     std::vector<std::uint32_t> nb;
-    number_lines(a, split_lines(a), b, split_lines(b), na, nb);
+    number_lines(a, b, na, nb);
     std::vector<bool> deleted;
     std::vector<bool> inserted;
     diff_lines(na, nb, deleted, inserted);

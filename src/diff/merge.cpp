@@ -24,14 +24,16 @@ struct Side {
 void
 number_sides(Side& base, Side& mine, Side& theirs)
 {
+    std::size_t lines = 0;
     for (Side* side : {&base, &mine, &theirs}) {
-        side->lines = split_lines(side->text);
+        side->lines = Lines(side->text);
+        lines += line_count(side->text);
     }
     LineNumbering numbering;
-    start_numbering(numbering, base.lines.size() + mine.lines.size() + theirs.lines.size());
+    start_numbering(numbering, lines);
     for (Side* side : {&base, &mine, &theirs}) {
         side->numbers.clear();
-        number_each(numbering, side->text, side->lines, side->numbers);
+        number_each(numbering, side->text, side->numbers);
     }
 }
 
@@ -77,8 +79,9 @@ place_in(Kept& kept, std::size_t k)
 std::string
 line_end_of(const Side& mine)
 {
-    for (std::size_t i = 0; i < mine.lines.size(); ++i) {
-        const Line line = mine.lines[i];
+    Lines lines(mine.text);
+    for (std::size_t i = 0; i < mine.numbers.size(); ++i) {
+        const Line line = lines[i];
         if (line.end > line.start + line.length) {
             return mine.text.substr(line.start + line.length, line.end - line.start - line.length);
         }
@@ -199,7 +202,7 @@ struct Output {
 // Appends the lines [from, to) of `side`: those of `mine` as they are, the
 // others with mine's line end (a last line without one stays without).
 void
-append_lines(Output& out, const Side& side, long from, long to)
+append_lines(Output& out, Side& side, long from, long to)
 {
     for (long k = from; k < to; ++k) {
         const Line line = side.lines[static_cast<std::size_t>(k)];
@@ -251,9 +254,9 @@ append_mark(Output& out, const char* mark, const char* label)
 // Walks the merge of the three sides into `out`, given the base lines that
 // each side keeps; gives the conflicts.
 std::size_t
-walk_merge(const Side& base,
-           const Side& mine,
-           const Side& theirs,
+walk_merge(Side& base,
+           Side& mine,
+           Side& theirs,
            Kept& in_mine,
            Kept& in_theirs,
            const MergeLabels& labels,

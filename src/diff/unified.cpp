@@ -124,11 +124,9 @@ unified_diff(const std::string& old_text,
     if (old_exists && old_text == new_text) {
         return Difference::SAME;
     }
-    const Lines old_lines = split_lines(old_text);
-    const Lines new_lines = split_lines(new_text);
     std::vector<std::uint32_t> a;
     std::vector<std::uint32_t> b;
-    number_lines(old_text, old_lines, new_text, new_lines, a, b);
+    number_lines(old_text, new_text, a, b);
     if (old_exists && a == b) {
         return Difference::LINE_ENDS;
     }
@@ -154,6 +152,10 @@ unified_diff(const std::string& old_text,
     patch += "\n+++ ";
     append_name(patch, name);
     patch += '\n';
+    // The hunks come in order, and the lines of each: each text's lines
+    // are found as they are reached.
+    Lines old_lines(old_text);
+    Lines new_lines(new_text);
     for (std::size_t first = 0; first < changes.size();) {
         // The changes of one hunk: those whose context touches.
         std::size_t last = first;
@@ -168,8 +170,7 @@ unified_diff(const std::string& old_text,
         const std::size_t old_start = begin.at_old - lead;
         const std::size_t new_start = begin.at_new - lead;
         const std::size_t old_after = end.at_old + end.deleted;
-        const std::size_t trail =
-            old_lines.size() - old_after < CONTEXT ? old_lines.size() - old_after : CONTEXT;
+        const std::size_t trail = a.size() - old_after < CONTEXT ? a.size() - old_after : CONTEXT;
         const std::size_t old_end = old_after + trail;
         const std::size_t new_end = end.at_new + end.inserted + trail;
         patch += "@@ ";
