@@ -564,7 +564,31 @@ Lines::operator[](std::size_t index)
 std::size_t
 line_count(const std::string& text)
 {
-    const auto feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    // Eight bytes at a time: each byte's top bit tells whether it is an
+    // LF, and each byte of `counts` adds them up for up to 255 words.
+    constexpr std::uint64_t LOW = 0x0101010101010101ULL;
+    constexpr std::uint64_t HIGH = 0x8080808080808080ULL;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    std::size_t feeds = 0;
+    while (left >= 8) {
+        std::uint64_t counts = 0;
+        for (int word = 0; word < 255 && left >= 8; ++word, at += 8, left -= 8) {
+            std::uint64_t bytes = 0;
+            std::memcpy(&bytes, at, 8);
+            const std::uint64_t x = bytes ^ (LOW * '\n');
+            // The top bit of each byte of x that is not 0.
+            const std::uint64_t nonzero = ((x & ~HIGH) + ~HIGH) | x;
+            counts += (~nonzero & HIGH) >> 7U;
+        }
+        // The eight counts of up to 255 each, summed in four of 16 bits.
+        constexpr std::uint64_t EVEN = 0x00FF00FF00FF00FFULL;
+        const std::uint64_t pairs = (counts & EVEN) + ((counts >> 8U) & EVEN);
+        feeds += static_cast<std::size_t>((pairs * 0x0001000100010001ULL) >> 48U);
+    }
+    for (; left > 0; ++at, --left) {
+        feeds += *at == '\n' ? 1 : 0;
+    }
     return feeds + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
@@ -693,10 +717,12 @@ is_open(const Line& line)
 }  // namespace
 
 void
-number_each(LineNumbering& numbering, const std::string& text, std::vector<std::uint32_t>& numbers)
+number_each(LineNumbering& numbering,
+            const std::string& text,
+            std::size_t line_total,
+            std::vector<std::uint32_t>& numbers)
 {
     Lines lines(text);
-    const std::size_t line_total = line_count(text);
     // A batch of lines at a time: the slots of all of them are asked of
     // the memory before the first is looked at, so that a table larger than
     // the caches costs one wait a batch, not one a line.
@@ -729,11 +755,13 @@ number_lines(const std::string& a_text,
              std::vector<std::uint32_t>& b)
 {
     LineNumbering numbering;
-    start_numbering(numbering, line_count(a_text) + line_count(b_text));
+    const std::size_t a_lines = line_count(a_text);
+    const std::size_t b_lines = line_count(b_text);
+    start_numbering(numbering, a_lines + b_lines);
     a.clear();
     b.clear();
-    number_each(numbering, a_text, a);
-    number_each(numbering, b_text, b);
+    number_each(numbering, a_text, a_lines, a);
+    number_each(numbering, b_text, b_lines, b);
 }
 
 void

@@ -64,9 +64,12 @@ struct LineNumbering {
 // A numbering for about `lines` lines.
 void start_numbering(LineNumbering& numbering, std::size_t lines);
 
-// Appends the number of each line of `text` to `numbers`.
-void
-number_each(LineNumbering& numbering, const std::string& text, std::vector<std::uint32_t>& numbers);
+// Appends the number of each of the `lines` lines of `text` (its
+// line_count) to `numbers`.
+void number_each(LineNumbering& numbering,
+                 const std::string& text,
+                 std::size_t lines,
+                 std::vector<std::uint32_t>& numbers);
 
 // Gives equal lines of `a_text` and `b_text` one number, unequal ones
 // others: the lines compared without regard to the kind of their line end

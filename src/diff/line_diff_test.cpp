@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -77,6 +78,24 @@ TEST(LineDiff, LineEndsOfEitherKindAreOneLineEnd)
     EXPECT_EQ(na[0], nb[0]);
     EXPECT_EQ(na[1], nb[1]);
     EXPECT_NE(na[2], nb[2]);
+}
+
+// A text's lines are counted eight bytes at a time: texts of nothing but
+// line ends, and of line ends at every spacing, up to past the counts'
+// bound of 255 words.
+TEST(LineDiff, LinesAreCountedAtAnyDensity)
+{
+    for (const std::size_t spacing : {1U, 2U, 3U, 7U, 8U, 9U, 64U}) {
+        for (const std::size_t size : {0U, 7U, 8U, 2039U, 2040U, 2041U, 20000U}) {
+            std::string text(size, 'x');
+            for (std::size_t at = 0; at < size; at += spacing) {
+                text[at] = '\n';
+            }
+            const auto feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+            const std::size_t open = !text.empty() && text.back() != '\n' ? 1 : 0;
+            EXPECT_EQ(line_count(text), feeds + open) << "spacing " << spacing << ", size " << size;
+        }
+    }
 }
 
 // A text's lines are found wherever the lines asked for before stand:

@@ -24,16 +24,17 @@ struct Side {
 void
 number_sides(Side& base, Side& mine, Side& theirs)
 {
-    std::size_t lines = 0;
-    for (Side* side : {&base, &mine, &theirs}) {
-        side->lines = Lines(side->text);
-        lines += line_count(side->text);
+    std::size_t counts[3] = {};
+    Side* const sides[3] = {&base, &mine, &theirs};
+    for (std::size_t k = 0; k < 3; ++k) {
+        sides[k]->lines = Lines(sides[k]->text);
+        counts[k] = line_count(sides[k]->text);
     }
     LineNumbering numbering;
-    start_numbering(numbering, lines);
-    for (Side* side : {&base, &mine, &theirs}) {
-        side->numbers.clear();
-        number_each(numbering, side->text, side->numbers);
+    start_numbering(numbering, counts[0] + counts[1] + counts[2]);
+    for (std::size_t k = 0; k < 3; ++k) {
+        sides[k]->numbers.clear();
+        number_each(numbering, sides[k]->text, counts[k], sides[k]->numbers);
     }
 }
 
