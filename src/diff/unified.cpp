@@ -20,31 +20,64 @@ struct Change {
     std::size_t inserted;
 };
 
-std::vector<Change>
-changes_of(const std::vector<bool>& deleted, const std::vector<bool>& inserted)
-{
-    std::vector<Change> changes;
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < deleted.size() || j < inserted.size()) {
-        if (i < deleted.size() && j < inserted.size() && !deleted[i] && !inserted[j]) {
-            ++i;
-            ++j;
-            continue;
-        }
-        Change change{i, j, 0, 0};
-        while (i < deleted.size() && deleted[i]) {
-            ++i;
-        }
-        while (j < inserted.size() && inserted[j]) {
-            ++j;
-        }
-        change.deleted = i - change.at_old;
-        change.inserted = j - change.at_new;
-        changes.push_back(change);
+// The runs of changed lines of a diff, found in order as they are taken:
+// a diff of millions of runs keeps none of them.
+class Changes {
+  public:
+    Changes(const std::vector<bool>& deleted, const std::vector<bool>& inserted)
+        : deleted_(deleted), inserted_(inserted)
+    {
+        find_next();
     }
-    return changes;
-}
+    bool
+    done() const
+    {
+        return !found_;
+    }
+    // The next run: only while not done.
+    const Change&
+    next() const
+    {
+        return next_;
+    }
+    void
+    take()
+    {
+        find_next();
+    }
+
+  private:
+    void
+    find_next()
+    {
+        found_ = false;
+        while (i_ < deleted_.size() || j_ < inserted_.size()) {
+            if (i_ < deleted_.size() && j_ < inserted_.size() && !deleted_[i_] && !inserted_[j_]) {
+                ++i_;
+                ++j_;
+                continue;
+            }
+            next_ = Change{i_, j_, 0, 0};
+            while (i_ < deleted_.size() && deleted_[i_]) {
+                ++i_;
+            }
+            while (j_ < inserted_.size() && inserted_[j_]) {
+                ++j_;
+            }
+            next_.deleted = i_ - next_.at_old;
+            next_.inserted = j_ - next_.at_new;
+            found_ = true;
+            return;
+        }
+    }
+
+    const std::vector<bool>& deleted_;
+    const std::vector<bool>& inserted_;
+    std::size_t i_ = 0;  // the old text's line after the runs found
+    std::size_t j_ = 0;  // the new text's
+    Change next_{0, 0, 0, 0};
+    bool found_ = false;
+};
 
 // "-3,2" as diff writes a range: its first line from 1, or the line before
 // an empty range; the count left out when it is 1.
@@ -133,8 +166,8 @@ unified_diff(const std::string& old_text,
     std::vector<bool> deleted;
     std::vector<bool> inserted;
     diff_lines(a, b, deleted, inserted);
-    const std::vector<Change> changes = changes_of(deleted, inserted);
-    if (!old_exists && changes.empty()) {
+    Changes changes(deleted, inserted);
+    if (!old_exists && changes.done()) {
         // A file made empty has no hunk, which patch reads as no patch at
         // all; git's header for a new file tells it.
         patch += "diff --git ";
@@ -156,16 +189,16 @@ unified_diff(const std::string& old_text,
     // are found as they are reached.
     Lines old_lines(old_text);
     Lines new_lines(new_text);
-    for (std::size_t first = 0; first < changes.size();) {
+    while (!changes.done()) {
         // The changes of one hunk: those whose context touches.
-        std::size_t last = first;
-        while (last + 1 < changes.size() &&
-               changes[last + 1].at_old - (changes[last].at_old + changes[last].deleted) <=
-                   2 * CONTEXT) {
-            ++last;
+        const Change begin = changes.next();
+        Change end = begin;
+        changes.take();
+        while (!changes.done() &&
+               changes.next().at_old - (end.at_old + end.deleted) <= 2 * CONTEXT) {
+            end = changes.next();
+            changes.take();
         }
-        const Change& begin = changes[first];
-        const Change& end = changes[last];
         const std::size_t lead = begin.at_old < CONTEXT ? begin.at_old : CONTEXT;
         const std::size_t old_start = begin.at_old - lead;
         const std::size_t new_start = begin.at_new - lead;
@@ -194,7 +227,6 @@ unified_diff(const std::string& old_text,
                 patch.clear();
             }
         }
-        first = last + 1;
     }
     return Difference::LINES;
 }
