@@ -66,9 +66,12 @@ rough_root(long n)
 struct Side {
     const std::uint32_t* lines = nullptr;  // the numbers of the compared lines
     std::size_t count = 0;                 // their number
-    // Where some of the lines looked at are set aside, the compared ones;
-    // else `lines` are the text's own, from `first` on.
+    // Where fewer than half the lines looked at are compared, a copy of
+    // them; else `lines` are the text's own, from `first` on, gathered there
+    // where some are set aside, which wait in `aside` to be put back.
     std::vector<std::uint32_t> kept;
+    std::vector<std::uint32_t>* gathered = nullptr;  // the text's numbers, when gathered
+    std::vector<std::uint32_t> aside;
     std::size_t first = 0;               // the text's first line looked at
     std::vector<bool> compared;          // by line from `first`: whether it is compared
     std::vector<bool> compared_changed;  // by compared line: whether it is changed
@@ -398,7 +401,7 @@ among_unmatched(const std::vector<char>& kinds, long i, long first, long last)
 // compared lines take no more room than they need.
 void
 keep_compared(Side& side,
-              const std::vector<std::uint32_t>& lines,
+              std::vector<std::uint32_t>& lines,
               std::size_t first,
               std::size_t last,
               const std::vector<char>& kinds)
@@ -424,13 +427,46 @@ keep_compared(Side& side,
         side.lines = lines.data() + first;
         return;
     }
-    side.kept.reserve(count);
+    if (count < (last - first) / 2) {
+        side.kept.reserve(count);
+        for (std::size_t i = first; i < last; ++i) {
+            if (side.compared[i - first]) {
+                side.kept.push_back(lines[i]);
+            }
+        }
+        side.lines = side.kept.data();
+        return;
+    }
+    // Each compared line moves down over those set aside before it.
+    side.aside.reserve(last - first - count);
+    std::size_t to = first;
     for (std::size_t i = first; i < last; ++i) {
         if (side.compared[i - first]) {
-            side.kept.push_back(lines[i]);
+            lines[to++] = lines[i];
+        } else {
+            side.aside.push_back(lines[i]);
         }
     }
-    side.lines = side.kept.data();
+    side.gathered = &lines;
+    side.lines = lines.data() + first;
+}
+
+// Puts the lines gathered for the comparison back where they stood, the
+// last first, each at or after where it waited.
+void
+put_back_gathered(Side& side)
+{
+    if (side.gathered == nullptr) {
+        return;
+    }
+    std::vector<std::uint32_t>& lines = *side.gathered;
+    std::size_t compared = side.count;
+    std::size_t aside = side.aside.size();
+    for (std::size_t i = side.compared.size(); i-- > 0;) {
+        lines[side.first + i] =
+            side.compared[i] ? lines[side.first + --compared] : side.aside[--aside];
+    }
+    side.gathered = nullptr;
 }
 
 // Marks changed the lines of the text that the comparison found changed.
@@ -765,8 +801,8 @@ number_lines(const std::string& a_text,
 }
 
 void
-diff_lines(const std::vector<std::uint32_t>& a,
-           const std::vector<std::uint32_t>& b,
+diff_lines(std::vector<std::uint32_t>& a,
+           std::vector<std::uint32_t>& b,
            std::vector<bool>& deleted,
            std::vector<bool>& inserted)
 {
@@ -822,6 +858,8 @@ diff_lines(const std::vector<std::uint32_t>& a,
     c.backward = c.backward_store.get() + m + 1;
     c.most_cost = std::max(rough_root(diagonals), MAX_COST_MIN);
     compare(c, 0, n, 0, m, false);
+    put_back_gathered(c.one);
+    put_back_gathered(c.two);
     mark_compared_changed(c.one);
     mark_compared_changed(c.two);
     compact(deleted, a, inserted);

@@ -86,9 +86,12 @@ void number_lines(const std::string& a_text,
 // comparison is cut off as git cuts it. The script is a shortest one but
 // where those set aside or the cut-off make it longer. deleted[i] tells
 // that line i of `a` is not in `b`, inserted[j] that line j of `b` is not
-// in `a`; each run of changed lines stands as git's diff puts it.
-void diff_lines(const std::vector<std::uint32_t>& a,
-                const std::vector<std::uint32_t>& b,
+// in `a`; each run of changed lines stands as git's diff puts it. The
+// lines compared are gathered where they stand, in `a` and `b` (a text of
+// short lines would need as much again for a copy of them): each holds its
+// numbers as before when it returns.
+void diff_lines(std::vector<std::uint32_t>& a,
+                std::vector<std::uint32_t>& b,
                 std::vector<bool>& deleted,
                 std::vector<bool>& inserted);
 

@@ -27,9 +27,10 @@ lcs_length(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>
     return table[0][0];
 }
 
-// Over random pairs of short sequences of few values (so that lines repeat),
-// the lines the diff keeps are the same in both, in order, and as many as a
-// longest common subsequence has: the edit script is a shortest one.
+// Over random pairs of short sequences of few values (so that lines repeat,
+// and some stand in one text alone), the lines the diff keeps are the same
+// in both, in order, and as many as a longest common subsequence has: the
+// edit script is a shortest one.
 TEST(LineDiff, KeepsALongestCommonSubsequence)
 {
     std::mt19937 engine(20261226);
@@ -46,7 +47,13 @@ TEST(LineDiff, KeepsALongestCommonSubsequence)
         }
         std::vector<bool> deleted;
         std::vector<bool> inserted;
+        const std::vector<std::uint32_t> a_before = a;
+        const std::vector<std::uint32_t> b_before = b;
         diff_lines(a, b, deleted, inserted);
+        // The lines compared are gathered in the texts' own numbers, and
+        // put back.
+        ASSERT_EQ(a, a_before) << "trial " << trial;
+        ASSERT_EQ(b, b_before) << "trial " << trial;
         std::vector<std::uint32_t> kept_a;
         std::vector<std::uint32_t> kept_b;
         for (std::size_t i = 0; i < a.size(); ++i) {

@@ -51,7 +51,7 @@ struct Kept {
 };
 
 Kept
-kept_lines(const Side& base, const Side& side)
+kept_lines(Side& base, Side& side)
 {
     Kept kept;
     diff_lines(base.numbers, side.numbers, kept.deleted, kept.inserted);
