@@ -204,42 +204,22 @@ random_lines(std::uint32_t markers_in_ten, const char* line_end)
     return lines;
 }
 
-// Lines of random lengths, a marker in one of ten.
+// Lines of random lengths, with a marker in `markers_in_ten` of ten, each
+// ending in `line_end` (an LF alone is written as CR LF).
 void
-RandomLineRun(benchmark::State& state)
+RandomLineRun(benchmark::State& state, std::uint32_t markers_in_ten, const char* line_end)
 {
-    run_block(state, random_lines(1, "\r\n"));
-}
-
-// The same lines without markers: the scan's cost apart from theirs.
-void
-RandomPlainLineRun(benchmark::State& state)
-{
-    run_block(state, random_lines(0, "\r\n"));
-}
-
-// Lines of random lengths ending in LF alone, each written with CR LF.
-void
-RandomLfLineRun(benchmark::State& state)
-{
-    run_block(state, random_lines(0, "\n"));
-}
-
-// Lines of random lengths, each with a marker.
-void
-RandomMarkerLineRun(benchmark::State& state)
-{
-    run_block(state, random_lines(10, "\r\n"));
+    run_block(state, random_lines(markers_in_ten, line_end));
 }
 
 }  // namespace
 
 BENCHMARK(PlainLineRun);
 BENCHMARK(TemplateLineRun);
-BENCHMARK(RandomLineRun);
-BENCHMARK(RandomPlainLineRun);
-BENCHMARK(RandomLfLineRun);
-BENCHMARK(RandomMarkerLineRun);
+BENCHMARK_CAPTURE(RandomLineRun, plain, 0U, "\r\n");
+BENCHMARK_CAPTURE(RandomLineRun, a_marker_in_ten, 1U, "\r\n");
+BENCHMARK_CAPTURE(RandomLineRun, a_marker_in_each, 10U, "\r\n");
+BENCHMARK_CAPTURE(RandomLineRun, lf, 0U, "\n");
 BENCHMARK(PlainTextLine);
 BENCHMARK(MarkerLine);
 BENCHMARK(DollarTextLine);
