@@ -65,7 +65,6 @@ rough_root(long n)
 // would cost more than its number, in a text of a few short lines).
 struct Side {
     const std::uint32_t* lines = nullptr;  // the numbers of the compared lines
-    std::size_t count = 0;                 // their number
     // Where fewer than half the lines looked at are compared, a copy of
     // them; else `lines` are the text's own, from `first` on, gathered there
     // where some are set aside, which wait in `aside` to be put back.
@@ -74,7 +73,7 @@ struct Side {
     std::vector<std::uint32_t> aside;
     std::size_t first = 0;               // the text's first line looked at
     std::vector<bool> compared;          // by line from `first`: whether it is compared
-    std::vector<bool> compared_changed;  // by compared line: whether it is changed
+    std::vector<bool> compared_changed;  // by compared line (as many): whether it is changed
     std::vector<bool>* changed;          // by line of the text
 };
 
@@ -148,7 +147,7 @@ find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_
     kvdf[fmid] = static_cast<Point>(off1);
     kvdb[bmid] = static_cast<Point>(lim1);
     for (long ec = 1;; ++ec) {
-        tell_progress(static_cast<std::uint64_t>(off1), c.one.count);
+        tell_progress(static_cast<std::uint64_t>(off1), c.one.compared_changed.size());
         if (ec == MAX_COST_MIN + 1 && ++c.costly_searches == COSTLY_BEFORE_BOUND) {
             c.most_cost = std::min(c.most_cost, MAX_COST_MIN);
         }
@@ -318,7 +317,7 @@ compare(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_min
         for (; r.off1 < r.lim1 && r.off2 < r.lim2 && ha1[r.lim1 - 1] == ha2[r.lim2 - 1];
              --r.lim1, --r.lim2) {
         }
-        tell_progress(static_cast<std::uint64_t>(r.lim1), c.one.count);
+        tell_progress(static_cast<std::uint64_t>(r.lim1), c.one.compared_changed.size());
         if (r.off1 == r.lim1) {
             for (; r.off2 < r.lim2; ++r.off2) {
                 c.two.compared_changed[static_cast<std::size_t>(r.off2)] = true;
@@ -421,7 +420,6 @@ keep_compared(Side& side,
             (*side.changed)[i] = true;
         }
     }
-    side.count = count;
     side.compared_changed.assign(count, false);
     if (count == last - first) {
         side.lines = lines.data() + first;
@@ -460,7 +458,7 @@ put_back_gathered(Side& side)
         return;
     }
     std::vector<std::uint32_t>& lines = *side.gathered;
-    std::size_t compared = side.count;
+    std::size_t compared = side.compared_changed.size();
     std::size_t aside = side.aside.size();
     for (std::size_t i = side.compared.size(); i-- > 0;) {
         lines[side.first + i] =
@@ -849,8 +847,8 @@ diff_lines(std::vector<std::uint32_t>& a,
         c.one, a, first, a.size() - tail, match_kinds(a, first, a.size() - tail, b_counts));
     keep_compared(
         c.two, b, first, b.size() - tail, match_kinds(b, first, b.size() - tail, a_counts));
-    const long n = static_cast<long>(c.one.count);
-    const long m = static_cast<long>(c.two.count);
+    const long n = static_cast<long>(c.one.compared_changed.size());
+    const long m = static_cast<long>(c.two.compared_changed.size());
     const long diagonals = n + m + 3;
     c.forward_store = zeroed_points(static_cast<std::size_t>(diagonals));
     c.backward_store = zeroed_points(static_cast<std::size_t>(diagonals));

@@ -27,7 +27,7 @@ class Changes {
     Changes(const std::vector<bool>& deleted, const std::vector<bool>& inserted)
         : deleted_(deleted), inserted_(inserted)
     {
-        find_next();
+        take();
     }
     bool
     done() const
@@ -40,15 +40,9 @@ class Changes {
     {
         return next_;
     }
+    // Moves on to the run after the next.
     void
     take()
-    {
-        find_next();
-    }
-
-  private:
-    void
-    find_next()
     {
         found_ = false;
         while (i_ < deleted_.size() || j_ < inserted_.size()) {
@@ -71,6 +65,7 @@ class Changes {
         }
     }
 
+  private:
     const std::vector<bool>& deleted_;
     const std::vector<bool>& inserted_;
     std::size_t i_ = 0;  // the old text's line after the runs found
