@@ -63,14 +63,14 @@ rough_root(long n)
 // which of the text's lines they are, and the marks of those. A bit a line
 // tells where each compared line stands among all (four bytes of its place
 // would cost more than its number, in a text of a few short lines).
-struct Side {
-    const std::uint32_t* lines = nullptr;  // the numbers of the compared lines
+template <typename Number> struct Side {
+    const Number* lines = nullptr;  // the numbers of the compared lines
     // Where fewer than half the lines looked at are compared, a copy of
     // them; else `lines` are the text's own, from `first` on, gathered there
     // where some are set aside, which wait in `aside` to be put back.
-    std::vector<std::uint32_t> kept;
-    std::vector<std::uint32_t>* gathered = nullptr;  // the text's numbers, when gathered
-    std::vector<std::uint32_t> aside;
+    std::vector<Number> kept;
+    std::vector<Number>* gathered = nullptr;  // the text's numbers, when gathered
+    std::vector<Number> aside;
     std::size_t first = 0;               // the text's first line looked at
     std::vector<bool> compared;          // by line from `first`: whether it is compared
     std::vector<bool> compared_changed;  // by compared line (as many): whether it is changed
@@ -115,9 +115,9 @@ struct Split {
 
 // What one comparison shares: both sides, and the furthest points reached on
 // each diagonal forward and backward, indexed from the diagonal -(m + 1).
-struct Comparison {
-    Side one;
-    Side two;
+template <typename Number> struct Comparison {
+    Side<Number> one;
+    Side<Number> two;
     std::unique_ptr<Point[], FreeBlock> forward_store;
     std::unique_ptr<Point[], FreeBlock> backward_store;
     Point* forward = nullptr;
@@ -128,11 +128,13 @@ struct Comparison {
 
 // Finds where to split a[off1, lim1) and b[off2, lim2): gives the split in
 // `split`, with whether each half must be compared exactly.
+template <typename Number>
 void
-find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_min, Split& split)
+find_split(
+    Comparison<Number>& c, long off1, long lim1, long off2, long lim2, bool need_min, Split& split)
 {
-    const std::uint32_t* ha1 = c.one.lines;
-    const std::uint32_t* ha2 = c.two.lines;
+    const Number* ha1 = c.one.lines;
+    const Number* ha2 = c.two.lines;
     Point* kvdf = c.forward;
     Point* kvdb = c.backward;
     const long dmin = off1 - lim2;
@@ -295,11 +297,12 @@ find_split(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_
 // halves of each split wait on a stack of their own, the left one taken
 // first: a costly comparison splits as deep as it has lines, which no
 // call stack holds.
+template <typename Number>
 void
-compare(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_min)
+compare(Comparison<Number>& c, long off1, long lim1, long off2, long lim2, bool need_min)
 {
-    const std::uint32_t* ha1 = c.one.lines;
-    const std::uint32_t* ha2 = c.two.lines;
+    const Number* ha1 = c.one.lines;
+    const Number* ha2 = c.two.lines;
     struct Range {
         long off1;
         long lim1;
@@ -337,8 +340,9 @@ compare(Comparison& c, long off1, long lim1, long off2, long lim2, bool need_min
 
 // How a line of one text matches the other: not at all (0), a few times (1),
 // or many times (2).
+template <typename Number>
 std::vector<char>
-match_kinds(const std::vector<std::uint32_t>& lines,
+match_kinds(const std::vector<Number>& lines,
             std::size_t first,
             std::size_t last,
             const std::vector<std::uint32_t>& other_counts)
@@ -398,9 +402,10 @@ among_unmatched(const std::vector<char>& kinds, long i, long first, long last)
 // Fills `side` with the lines of `lines[first, last)` that are compared;
 // marks the others changed. They are told apart first, so that the
 // compared lines take no more room than they need.
+template <typename Number>
 void
-keep_compared(Side& side,
-              std::vector<std::uint32_t>& lines,
+keep_compared(Side<Number>& side,
+              std::vector<Number>& lines,
               std::size_t first,
               std::size_t last,
               const std::vector<char>& kinds)
@@ -451,13 +456,14 @@ keep_compared(Side& side,
 
 // Puts the lines gathered for the comparison back where they stood, the
 // last first, each at or after where it waited.
+template <typename Number>
 void
-put_back_gathered(Side& side)
+put_back_gathered(Side<Number>& side)
 {
     if (side.gathered == nullptr) {
         return;
     }
-    std::vector<std::uint32_t>& lines = *side.gathered;
+    std::vector<Number>& lines = *side.gathered;
     std::size_t compared = side.compared_changed.size();
     std::size_t aside = side.aside.size();
     for (std::size_t i = side.compared.size(); i-- > 0;) {
@@ -468,8 +474,9 @@ put_back_gathered(Side& side)
 }
 
 // Marks changed the lines of the text that the comparison found changed.
+template <typename Number>
 void
-mark_compared_changed(const Side& side)
+mark_compared_changed(const Side<Number>& side)
 {
     std::size_t compared = 0;
     for (std::size_t i = 0; i < side.compared.size(); ++i) {
@@ -506,9 +513,10 @@ changed_gaps(const std::vector<bool>& changed)
 // while it grows by joining; then back up to the last place where it stood
 // in the same gap as a change of the other text, when it passed one, so
 // that the two make one change.
+template <typename Number>
 void
 compact(std::vector<bool>& changed,
-        const std::vector<std::uint32_t>& lines,
+        const std::vector<Number>& lines,
         const std::vector<bool>& other)
 {
     const std::vector<bool> other_gaps = changed_gaps(other);
@@ -750,22 +758,105 @@ is_open(const Line& line)
 
 }  // namespace
 
+std::size_t
+LineNumbers::size() const
+{
+    return width == 1 ? ones.size() : width == 2 ? twos.size() : fours.size();
+}
+
+std::uint32_t
+LineNumbers::operator[](std::size_t line) const
+{
+    return width == 1 ? ones[line] : width == 2 ? twos[line] : fours[line];
+}
+
+bool
+operator==(const LineNumbers& a, const LineNumbers& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    if (a.width == b.width) {
+        return a.ones == b.ones && a.twos == b.twos && a.fours == b.fours;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Moves the numbers of `from` into `to`, wider, and frees `from`.
+template <typename Narrow, typename Wide>
+void
+move_wider(std::vector<Narrow>& from, std::vector<Wide>& to)
+{
+    to.assign(from.begin(), from.end());
+    std::vector<Narrow>().swap(from);
+}
+
+// The width of the numbers of a numbering of `kinds` kinds of line.
+unsigned
+width_for(std::size_t kinds)
+{
+    return kinds <= 0x100U ? 1 : kinds <= 0x10000U ? 2 : 4;
+}
+
+}  // namespace
+
+void
+widen_numbers(LineNumbers& numbers, unsigned width)
+{
+    if (numbers.width == 1 && width > 1) {
+        if (width == 2) {
+            move_wider(numbers.ones, numbers.twos);
+        } else {
+            move_wider(numbers.ones, numbers.fours);
+        }
+        numbers.width = width;
+    }
+    if (numbers.width == 2 && width > 2) {
+        move_wider(numbers.twos, numbers.fours);
+        numbers.width = width;
+    }
+}
+
 void
 number_each(LineNumbering& numbering,
             const std::string& text,
             std::size_t line_total,
-            std::vector<std::uint32_t>& numbers)
+            LineNumbers& numbers)
 {
     Lines lines(text);
     // A batch of lines at a time: the slots of all of them are asked of
     // the memory before the first is looked at, so that a table larger than
     // the caches costs one wait a batch, not one a line.
     constexpr std::size_t BATCH = 16;
-    numbers.reserve(numbers.size() + line_total);
+    widen_numbers(numbers, width_for(numbering.kinds.size()));
+    const std::size_t total = numbers.size() + line_total;
+    const auto reserve = [&numbers, total] {
+        if (numbers.width == 1) {
+            numbers.ones.reserve(total);
+        } else if (numbers.width == 2) {
+            numbers.twos.reserve(total);
+        } else {
+            numbers.fours.reserve(total);
+        }
+    };
+    reserve();
     for (std::size_t first = 0; first < line_total; first += BATCH) {
         const std::size_t count = std::min(BATCH, line_total - first);
         while (2 * (numbering.kinds.size() + count) > numbering.slots.size()) {
             grow(numbering);
+        }
+        // The batch may bring as many kinds as lines.
+        const unsigned width = width_for(numbering.kinds.size() + count);
+        if (width > numbers.width) {
+            widen_numbers(numbers, width);
+            reserve();
         }
         Line batch[BATCH];
         std::uint64_t hashes[BATCH];
@@ -777,30 +868,39 @@ number_each(LineNumbering& numbering,
             __builtin_prefetch(&numbering.slots[place_of(numbering.slots, check_of(hashes[k]))]);
         }
         for (std::size_t k = 0; k < count; ++k) {
-            numbers.push_back(number_with_room(numbering, text, batch[k], open[k], hashes[k]));
+            const std::uint32_t number =
+                number_with_room(numbering, text, batch[k], open[k], hashes[k]);
+            if (numbers.width == 1) {
+                numbers.ones.push_back(static_cast<std::uint8_t>(number));
+            } else if (numbers.width == 2) {
+                numbers.twos.push_back(static_cast<std::uint16_t>(number));
+            } else {
+                numbers.fours.push_back(number);
+            }
         }
     }
 }
 
 void
-number_lines(const std::string& a_text,
-             const std::string& b_text,
-             std::vector<std::uint32_t>& a,
-             std::vector<std::uint32_t>& b)
+number_lines(const std::string& a_text, const std::string& b_text, LineNumbers& a, LineNumbers& b)
 {
     LineNumbering numbering;
     const std::size_t a_lines = line_count(a_text);
     const std::size_t b_lines = line_count(b_text);
     start_numbering(numbering, a_lines + b_lines);
-    a.clear();
-    b.clear();
+    a = LineNumbers{};
+    b = LineNumbers{};
     number_each(numbering, a_text, a_lines, a);
     number_each(numbering, b_text, b_lines, b);
+    const unsigned width = std::max(a.width, b.width);
+    widen_numbers(a, width);
+    widen_numbers(b, width);
 }
 
+template <typename Number>
 void
-diff_lines(std::vector<std::uint32_t>& a,
-           std::vector<std::uint32_t>& b,
+diff_lines(std::vector<Number>& a,
+           std::vector<Number>& b,
            std::vector<bool>& deleted,
            std::vector<bool>& inserted)
 {
@@ -825,22 +925,22 @@ diff_lines(std::vector<std::uint32_t>& a,
     }
     // How often each line stands in each text, all of it: the numbers are
     // those of number_lines, 0 up.
-    std::uint32_t numbers = 0;
-    for (const std::uint32_t line : a) {
-        numbers = std::max(numbers, line + 1);
+    std::size_t numbers = 0;
+    for (const Number line : a) {
+        numbers = std::max(numbers, std::size_t{line} + 1);
     }
-    for (const std::uint32_t line : b) {
-        numbers = std::max(numbers, line + 1);
+    for (const Number line : b) {
+        numbers = std::max(numbers, std::size_t{line} + 1);
     }
     std::vector<std::uint32_t> a_counts(numbers, 0);
     std::vector<std::uint32_t> b_counts(numbers, 0);
-    for (const std::uint32_t line : a) {
+    for (const Number line : a) {
         ++a_counts[line];
     }
-    for (const std::uint32_t line : b) {
+    for (const Number line : b) {
         ++b_counts[line];
     }
-    Comparison c;
+    Comparison<Number> c;
     c.one.changed = &deleted;
     c.two.changed = &inserted;
     keep_compared(
@@ -862,6 +962,38 @@ diff_lines(std::vector<std::uint32_t>& a,
     mark_compared_changed(c.two);
     compact(deleted, a, inserted);
     compact(inserted, b, deleted);
+}
+
+template void diff_lines(std::vector<std::uint8_t>&,
+                         std::vector<std::uint8_t>&,
+                         std::vector<bool>&,
+                         std::vector<bool>&);
+template void diff_lines(std::vector<std::uint16_t>&,
+                         std::vector<std::uint16_t>&,
+                         std::vector<bool>&,
+                         std::vector<bool>&);
+template void diff_lines(std::vector<std::uint32_t>&,
+                         std::vector<std::uint32_t>&,
+                         std::vector<bool>&,
+                         std::vector<bool>&);
+
+void
+diff_lines(LineNumbers& a, LineNumbers& b, std::vector<bool>& deleted, std::vector<bool>& inserted)
+{
+    const unsigned width = std::max(a.width, b.width);
+    widen_numbers(a, width);
+    widen_numbers(b, width);
+    switch (width) {
+    case 1:
+        diff_lines(a.ones, b.ones, deleted, inserted);
+        break;
+    case 2:
+        diff_lines(a.twos, b.twos, deleted, inserted);
+        break;
+    default:
+        diff_lines(a.fours, b.fours, deleted, inserted);
+        break;
+    }
 }
 
 }  // namespace tarvold

@@ -61,23 +61,45 @@ struct LineNumbering {
     std::vector<Kind> kinds;  // by number
 };
 
+// The numbers of a text's lines, each in as few bytes as the kinds of line
+// numbered need: one while they are at most 256, two while at most 65 536,
+// else four. A text of short lines has millions of lines of mostly few
+// kinds (a text of braces and blank lines has two); four bytes a line
+// would cost more than its bytes.
+struct LineNumbers {
+    unsigned width = 1;                // the bytes of a number: 1, 2 or 4
+    std::vector<std::uint8_t> ones;    // the numbers, where width is 1
+    std::vector<std::uint16_t> twos;   // where it is 2
+    std::vector<std::uint32_t> fours;  // where it is 4
+
+    std::size_t size() const;
+    std::uint32_t operator[](std::size_t line) const;
+};
+
+// Whether both hold the same numbers.
+bool operator==(const LineNumbers& a, const LineNumbers& b);
+
+// Gives `numbers` numbers of `width` bytes (at least its own), each as it
+// was; numbers compared with each other must have one width.
+void widen_numbers(LineNumbers& numbers, unsigned width);
+
 // A numbering for about `lines` lines.
 void start_numbering(LineNumbering& numbering, std::size_t lines);
 
 // Appends the number of each of the `lines` lines of `text` (its
-// line_count) to `numbers`.
+// line_count) to `numbers`, widened as the kinds of line grow. The texts
+// of one numbering are then widened to the widest of them.
 void number_each(LineNumbering& numbering,
                  const std::string& text,
                  std::size_t lines,
-                 std::vector<std::uint32_t>& numbers);
+                 LineNumbers& numbers);
 
 // Gives equal lines of `a_text` and `b_text` one number, unequal ones
 // others: the lines compared without regard to the kind of their line end
-// (LF or CR LF), but a line with none is no line with one.
-void number_lines(const std::string& a_text,
-                  const std::string& b_text,
-                  std::vector<std::uint32_t>& a,
-                  std::vector<std::uint32_t>& b);
+// (LF or CR LF), but a line with none is no line with one. Both are given
+// one width.
+void
+number_lines(const std::string& a_text, const std::string& b_text, LineNumbers& a, LineNumbers& b);
 
 // An edit script from `a` to `b` as git's diff finds it, so that a merge
 // built on it agrees with git's: Myers' O(ND) difference in linear space,
@@ -89,10 +111,16 @@ void number_lines(const std::string& a_text,
 // in `a`; each run of changed lines stands as git's diff puts it. The
 // lines compared are gathered where they stand, in `a` and `b` (a text of
 // short lines would need as much again for a copy of them): each holds its
-// numbers as before when it returns.
-void diff_lines(std::vector<std::uint32_t>& a,
-                std::vector<std::uint32_t>& b,
+// numbers as before when it returns. Numbers of 1, 2 or 4 bytes.
+template <typename Number>
+void diff_lines(std::vector<Number>& a,
+                std::vector<Number>& b,
                 std::vector<bool>& deleted,
                 std::vector<bool>& inserted);
+
+// diff_lines of the numbers of number_lines, each text's of its width: the
+// narrower is widened to the other's first.
+void
+diff_lines(LineNumbers& a, LineNumbers& b, std::vector<bool>& deleted, std::vector<bool>& inserted);
 
 }  // namespace tarvold

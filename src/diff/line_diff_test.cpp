@@ -77,14 +77,80 @@ TEST(LineDiff, LineEndsOfEitherKindAreOneLineEnd)
 {
     const std::string a = "one\r\ntwo\nthree";
     const std::string b = "one\ntwo\r\nthree\n";
-    std::vector<std::uint32_t> na;
-    std::vector<std::uint32_t> nb;
+    LineNumbers na;
+    LineNumbers nb;
     number_lines(a, b, na, nb);
     ASSERT_EQ(na.size(), 3U);
     ASSERT_EQ(nb.size(), 3U);
     EXPECT_EQ(na[0], nb[0]);
     EXPECT_EQ(na[1], nb[1]);
     EXPECT_NE(na[2], nb[2]);
+}
+
+// A number takes one byte while there are at most 256 kinds of line, two
+// up to 65 536, four past: around each bound, a text numbered narrow and
+// one numbered after it, wider, are given one width, and each line keeps
+// its own number, one of each kind.
+TEST(LineDiff, NumbersWidenWithTheKindsOfLine)
+{
+    for (const std::size_t kinds : {200U, 256U, 257U, 300U, 65536U, 65537U, 70000U}) {
+        // a: the first half of the kinds; b: all of them, the last first.
+        std::string a;
+        std::string b;
+        for (std::size_t i = 0; i < kinds / 2; ++i) {
+            a += "line " + std::to_string(i) + "\n";
+        }
+        for (std::size_t i = kinds; i-- > 0;) {
+            b += "line " + std::to_string(i) + "\n";
+        }
+        LineNumbers na;
+        LineNumbers nb;
+        number_lines(a, b, na, nb);
+        ASSERT_EQ(na.width, nb.width) << kinds;
+        ASSERT_EQ(na.size(), kinds / 2);
+        ASSERT_EQ(nb.size(), kinds);
+        std::vector<bool> taken(kinds, false);
+        for (std::size_t j = 0; j < kinds; ++j) {
+            ASSERT_LT(nb[j], kinds) << kinds;
+            ASSERT_FALSE(taken[nb[j]]) << kinds << " line " << j;
+            taken[nb[j]] = true;
+        }
+        for (std::size_t i = 0; i < kinds / 2; ++i) {
+            ASSERT_EQ(na[i], nb[kinds - 1 - i]) << kinds << " line " << i;
+        }
+    }
+}
+
+// The diff of numbers of one byte is the diff of the same numbers in four,
+// on random texts of few kinds of line; and the numbers are as before.
+TEST(LineDiff, NarrowNumbersDiffAsWideOnes)
+{
+    std::mt19937 engine(20270103);
+    for (int trial = 0; trial < 500; ++trial) {
+        std::string texts[2];
+        for (std::string& text : texts) {
+            const std::size_t lines = engine() % 40;
+            for (std::size_t i = 0; i < lines; ++i) {
+                text += std::string(engine() % 3, '}') + "\r\n";
+            }
+        }
+        LineNumbers na;
+        LineNumbers nb;
+        number_lines(texts[0], texts[1], na, nb);
+        ASSERT_EQ(na.width, 1U);
+        std::vector<std::uint32_t> wide_a(na.ones.begin(), na.ones.end());
+        std::vector<std::uint32_t> wide_b(nb.ones.begin(), nb.ones.end());
+        const LineNumbers a_before = na;
+        std::vector<bool> deleted;
+        std::vector<bool> inserted;
+        diff_lines(na, nb, deleted, inserted);
+        std::vector<bool> wide_deleted;
+        std::vector<bool> wide_inserted;
+        diff_lines(wide_a, wide_b, wide_deleted, wide_inserted);
+        ASSERT_EQ(deleted, wide_deleted) << "trial " << trial;
+        ASSERT_EQ(inserted, wide_inserted) << "trial " << trial;
+        ASSERT_TRUE(na == a_before) << "trial " << trial;
+    }
 }
 
 // A text's lines are counted eight bytes at a time: texts of nothing but
@@ -170,8 +236,8 @@ TEST(LineDiff, SetsAsideRepeatedLinesAsGitDoes)
     const std::string b = text_of(
         "b0 b1 . . . . b6 b7 . b9 . . b12 b13 . . . c3 . b19 b20 b21 . b23 b24 b25 . . b28 b29 "
         "b30 b31 b32 c1 b34 . b36 b37 b38 b39 b40");
-    std::vector<std::uint32_t> na;
-    std::vector<std::uint32_t> nb;
+    LineNumbers na;
+    LineNumbers nb;
     number_lines(a, b, na, nb);
     std::vector<bool> deleted;
     std::vector<bool> inserted;

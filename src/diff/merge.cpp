@@ -1,5 +1,6 @@
 #include "diff/merge.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -17,7 +18,7 @@ struct Side {
     const std::string& text;
     From from;
     Lines lines;
-    std::vector<std::uint32_t> numbers;
+    LineNumbers numbers;
 };
 
 // Numbers the lines of the three texts alike: equal lines, one number.
@@ -33,8 +34,12 @@ number_sides(Side& base, Side& mine, Side& theirs)
     LineNumbering numbering;
     start_numbering(numbering, counts[0] + counts[1] + counts[2]);
     for (std::size_t k = 0; k < 3; ++k) {
-        sides[k]->numbers.clear();
+        sides[k]->numbers = LineNumbers{};
         number_each(numbering, sides[k]->text, counts[k], sides[k]->numbers);
+    }
+    const unsigned width = std::max({base.numbers.width, mine.numbers.width, theirs.numbers.width});
+    for (Side* side : sides) {
+        widen_numbers(side->numbers, width);
     }
 }
 

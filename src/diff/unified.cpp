@@ -152,8 +152,8 @@ unified_diff(const std::string& old_text,
     if (old_exists && old_text == new_text) {
         return Difference::SAME;
     }
-    std::vector<std::uint32_t> a;
-    std::vector<std::uint32_t> b;
+    LineNumbers a;
+    LineNumbers b;
     number_lines(old_text, new_text, a, b);
     if (old_exists && a == b) {
         return Difference::LINE_ENDS;
