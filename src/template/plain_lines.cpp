@@ -24,6 +24,11 @@ ScanStep chosen_step = ScanStep::WIDEST;
 constexpr char STOPS[4] = {
     static_cast<char>(platform::CTRL_Z), '\0', DIRECTIVE_START, MARKER_START};
 const auto STOP_BYTES = platform::make_byte_set(STOPS);
+// The stops but the marker's first byte: the common steps tell that byte
+// apart, and note the markers it begins where they stand.
+constexpr char OTHER_STOPS[3] = {STOPS[0], STOPS[1], STOPS[2]};
+static_assert(STOPS[3] == MARKER_START, "the marker's first byte is the last stop");
+const auto OTHER_STOP_BYTES = platform::make_byte_set(OTHER_STOPS);
 
 // Where the scan stands in the reader's untaken bytes.
 struct PlainScan {
@@ -371,6 +376,71 @@ take_common_steps(const Steps& steps,
     return chunk;
 }
 
+// take_common_steps for lines with markers, one step in a few or more
+// (MARKED_STEPS): the marker's first byte is no stop of its steps, and the
+// markers it begins are noted as events where they stand, while there is
+// room for a step's more. A step whose marker its piece's end may cut is
+// left to the caller. Leaving the loop for every marker would cost more
+// than the loop; where markers are few, the steps of take_common_steps,
+// which look for less, are the faster.
+template <typename Steps>
+inline __attribute__((always_inline)) std::size_t
+take_marked_steps(const Steps& steps,
+                  const char* bytes,
+                  std::size_t chunk,
+                  std::size_t end,
+                  std::size_t& line_start,
+                  std::uint64_t& lines,
+                  bool& ended_line,
+                  Event* events,
+                  std::size_t& event_count)
+{
+    std::size_t start = line_start;
+    std::uint64_t counted = lines;
+    bool ended = false;
+    for (; end - chunk >= platform::SCAN_STEP; chunk += platform::SCAN_STEP) {
+        const PairedStep step = steps.marked(bytes + chunk);
+        if (step.odd || chunk + platform::SCAN_STEP - start > LINE_LIMIT) {
+            break;
+        }
+        // Every marker begins with its first byte twice.
+        const std::uint64_t marker_starts =
+            step.firsts &
+            (step.firsts >> 1U | std::uint64_t{bytes[chunk + 64] == MARKER_START} << 63U);
+        if (marker_starts != 0) {
+            // No marker of the step is cut by its piece's end where the
+            // line begun before it is that far from LINE_LIMIT.
+            if (chunk + platform::SCAN_STEP + MARKER_LENGTH - start > LINE_LIMIT ||
+                event_count > EVENT_ROOM - platform::SCAN_STEP) {
+                break;
+            }
+            std::size_t count = event_count;
+            for (std::uint64_t hits = marker_starts; hits != 0; hits &= hits - 1) {
+                const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(hits));
+                events[count] = static_cast<Event>(at);
+                count += is_marker_at(bytes + at) ? 1U : 0U;
+            }
+            event_count = count;
+        }
+        // Without a branch on whether the step ends a line: the lines'
+        // lengths vary, and it would be guessed wrong.
+        const std::uint64_t lf = step.line_feeds;
+        counted += steps.count(lf);
+        const std::size_t last_start =
+            chunk + 64 - static_cast<std::size_t>(__builtin_clzll(lf | 1U));
+        start = lf != 0 ? last_start : start;
+        ended = ended || lf != 0;
+    }
+    line_start = start;
+    lines = counted;
+    ended_line = ended;
+    return chunk;
+}
+
+// A marker noted for every MARKED_STEPS steps at least makes the counting
+// take its common steps with take_marked_steps.
+constexpr std::size_t MARKED_STEPS = 8;
+
 // Counts the lines of the steps from `chunk` on, as long as each is a whole
 // step before `end` whose only stops are line ends, LF or CR LF (a CR last
 // in the step is looked at by the step after it, or by the caller when it
@@ -403,6 +473,10 @@ count_plain_steps(const Steps& steps,
     Event events[EVENT_ROOM];
     std::size_t event_count = 0;
     std::size_t sure = 0;  // the events of lines and pieces ended
+    // The events written to make room, and the first step: how often
+    // markers come tells which loop takes the common steps.
+    std::size_t written = 0;
+    const std::size_t first_chunk = chunk;
     if (scan.marker_after > line_start) {
         // The careful way met markers in the line or piece begun before the
         // step, and left them for its end: they are found again.
@@ -434,8 +508,22 @@ count_plain_steps(const Steps& steps,
     };
     for (; end - chunk >= platform::SCAN_STEP; chunk += platform::SCAN_STEP) {
         bool ended_line = false;
-        chunk = take_common_steps(steps, bytes, chunk, end, line_start, lines, ended_line);
-        if (ended_line) {
+        const std::size_t events_before = event_count;
+        const std::size_t noted = written + event_count;
+        if (noted != 0 && noted * MARKED_STEPS >= (chunk - first_chunk) / platform::SCAN_STEP) {
+            chunk = take_marked_steps(
+                steps, bytes, chunk, end, line_start, lines, ended_line, events, event_count);
+        } else {
+            chunk = take_common_steps(steps, bytes, chunk, end, line_start, lines, ended_line);
+        }
+        if (ended_line && event_count != events_before) {
+            // The events before the line begun last are in lines ended.
+            std::size_t ended = event_count;
+            while (ended > sure && events[ended - 1] >= line_start) {
+                --ended;
+            }
+            sure = ended;
+        } else if (ended_line) {
             sure = event_count;
         }
         if (end - chunk < platform::SCAN_STEP) {
@@ -486,6 +574,7 @@ count_plain_steps(const Steps& steps,
             // the first LF, and sure then; they are written, and the LF lines
             // from here on at once.
             write_events(steps, scan, events, event_count);
+            written += event_count;
             event_count = 0;
             sure = 0;
             chunk = write_lf_lines(steps, scan, chunk, end, line_start, lines);
@@ -512,6 +601,7 @@ count_plain_steps(const Steps& steps,
             }
             std::memmove(events, events + sure, (event_count - sure) * sizeof(Event));
             event_count -= sure;
+            written += sure;
             sure = 0;
         }
         if (short_lines) {
@@ -693,6 +783,7 @@ struct Sse2Steps {
     // A copy of its own, which no call in the loop can change: the compiler
     // keeps it in registers.
     platform::ByteSet<sizeof STOPS> stops;
+    platform::ByteSet<sizeof OTHER_STOPS> other_stops;
 
     StepMasks
     masks(const char* at) const
@@ -703,6 +794,11 @@ struct Sse2Steps {
     paired(const char* at) const
     {
         return paired_step(stops, at);
+    }
+    PairedStep
+    marked(const char* at) const
+    {
+        return marked_step(other_stops, MARKER_START, at);
     }
     StepMarks
     marks(const char* at) const
@@ -740,13 +836,14 @@ struct Sse2Steps {
 void
 scan_sse2(PlainScan& scan)
 {
-    scan_with(Sse2Steps{STOP_BYTES}, scan);
+    scan_with(Sse2Steps{STOP_BYTES, OTHER_STOP_BYTES}, scan);
 }
 
 #if defined(TARVOLD_AVX2_SCAN)
 // The stops told apart by their low four bits, for paired_step_avx2.
 static_assert(fits_low_nibble_set(STOPS), "two stops share their low four bits");
 constexpr LowNibbleSet STOP_NIBBLES = make_low_nibble_set(STOPS);
+constexpr LowNibbleSet OTHER_STOP_NIBBLES = make_low_nibble_set(OTHER_STOPS);
 
 // The steps with AVX2, each built for AVX2 too, so that it is inlined into
 // scan_avx2 (a lambda would be built without it); every processor with
@@ -762,6 +859,11 @@ struct Avx2Steps {
     paired(const char* at) const
     {
         return paired_step_avx2(STOP_NIBBLES, at);
+    }
+    __attribute__((target("avx2"))) PairedStep
+    marked(const char* at) const
+    {
+        return marked_step_avx2(OTHER_STOP_NIBBLES, MARKER_START, at);
     }
     __attribute__((target("avx2"))) StepMarks
     marks(const char* at) const

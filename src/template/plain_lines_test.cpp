@@ -275,10 +275,22 @@ TEST_P(PlainLines, SameResultForLongLinesAndWholeBlocks)
         }
         markers_in_long_lines += line + (offset % 3 == 0 ? "\n" : "\r\n");
     }
+    // Lines with a marker each, so that the markers are noted where the
+    // common steps meet them, then a CR LF line with a marker about its
+    // first piece's edge, the lines begun at every offset of a step.
+    std::string marked_lines_then_a_cut;
+    for (std::size_t offset = 240; offset < 262; ++offset) {
+        for (std::size_t i = 0; i < 20 + offset % 64; ++i) {
+            marked_lines_then_a_cut += "%%APP" + std::string(i % 30, 'm') + "\r\n";
+        }
+        marked_lines_then_a_cut +=
+            std::string(offset, 'e') + "%%APP" + std::string(30, 'f') + "\r\n";
+    }
     const struct {
         const char* what;
         std::string bytes;
     } cases[] = {
+        {"lines of markers, then a marker about a piece's edge", marked_lines_then_a_cut},
         {"a block of CR LF lines and more", dos_block},
         {"long lines with many markers", markers_in_long_lines},
         {"CR LF lines about a piece's length at every offset", lines_about_a_piece},

@@ -101,6 +101,7 @@ step_masks(const ByteSet<N>& set, const char* at)
 struct PairedStep {
     std::uint64_t line_feeds;
     bool odd;
+    std::uint64_t firsts = 0;  // the byte `first`, where the step tells it apart (marked_step)
 };
 
 // What a closer look at an odd step tells: bit i of each mask stands for
@@ -115,12 +116,13 @@ struct StepMarks {
 // (paired_step), or LF alone, no CR among them at all (lf_step).
 enum class LineEnds { CR_LF, LF };
 
-template <LineEnds ENDS, std::size_t N>
+template <LineEnds ENDS, bool FIRSTS = false, std::size_t N>
 inline PairedStep
-plain_step(const ByteSet<N>& set, const char* at)
+plain_step(const ByteSet<N>& set, const char* at, char first = 0)
 {
     const __m128i line_feed = _mm_set1_epi8('\n');
     const __m128i carriage_return = _mm_set1_epi8('\r');
+    const __m128i wanted_first = _mm_set1_epi8(first);
     PairedStep step{0, false};
     __m128i odd = _mm_setzero_si128();
     for (unsigned part = 0; part < 4; ++part) {
@@ -134,9 +136,23 @@ plain_step(const ByteSet<N>& set, const char* at)
         odd = _mm_or_si128(odd, _mm_or_si128(odd_end, set_members(set, chunk)));
         step.line_feeds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(line_feeds))}
                            << (16 * part);
+        if (FIRSTS) {
+            step.firsts |= std::uint64_t{static_cast<std::uint16_t>(
+                               _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted_first)))}
+                           << (16 * part);
+        }
     }
     step.odd = _mm_movemask_epi8(odd) != 0;
     return step;
+}
+
+// paired_step for a step in which the byte `first` is no stop but is told
+// apart (firsts): `set` holds the other stops.
+template <std::size_t N>
+inline PairedStep
+marked_step(const ByteSet<N>& set, char first, const char* at)
+{
+    return plain_step<LineEnds::CR_LF, true>(set, at, first);
 }
 
 template <std::size_t N>
@@ -275,12 +291,13 @@ set_members_avx2(const LowNibbleSet& set, __m256i chunk)
 }
 
 // plain_step with AVX2, for the bytes of `set`.
-template <LineEnds ENDS>
+template <LineEnds ENDS, bool FIRSTS = false>
 __attribute__((target("avx2"))) inline PairedStep
-plain_step_avx2(const LowNibbleSet& set, const char* at)
+plain_step_avx2(const LowNibbleSet& set, const char* at, char first = 0)
 {
     const __m256i line_feed = _mm256_set1_epi8('\n');
     const __m256i carriage_return = _mm256_set1_epi8('\r');
+    const __m256i wanted_first = _mm256_set1_epi8(first);
     PairedStep step{0, false};
     __m256i odd = _mm256_setzero_si256();
     for (unsigned part = 0; part < 2; ++part) {
@@ -295,9 +312,21 @@ plain_step_avx2(const LowNibbleSet& set, const char* at)
         step.line_feeds |=
             std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(line_feeds))}
             << (32 * part);
+        if (FIRSTS) {
+            step.firsts |= std::uint64_t{static_cast<std::uint32_t>(
+                               _mm256_movemask_epi8(_mm256_cmpeq_epi8(chunk, wanted_first)))}
+                           << (32 * part);
+        }
     }
     step.odd = _mm256_testz_si256(odd, odd) == 0;
     return step;
+}
+
+// marked_step with AVX2.
+__attribute__((target("avx2"))) inline PairedStep
+marked_step_avx2(const LowNibbleSet& set, char first, const char* at)
+{
+    return plain_step_avx2<LineEnds::CR_LF, true>(set, at, first);
 }
 
 __attribute__((target("avx2"))) inline PairedStep
