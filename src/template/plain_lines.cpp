@@ -341,10 +341,13 @@ write_lf_lines(const Steps& steps,
 }
 
 // Takes the common steps from `chunk` on: whole steps before `end` of CR LF
-// lines shorter than a piece, or parts of one, with no other stop. Counts
+// lines shorter than a piece, or parts of one, with no other stop, and
+// steps of no stop at all within a longer line, whose pieces whole before
+// the step's last byte (which may be the CR of a CR LF) are lines. Counts
 // their lines, and gives the first step it did not take and whether any
-// step it took ended a line. Its state is its own, so that the compiler
-// keeps it in registers: the counting around it holds too much for that.
+// step it took ended a line or a piece. Its state is its own, so that the
+// compiler keeps it in registers: the counting around it holds too much
+// for that.
 template <typename Steps>
 inline __attribute__((always_inline)) std::size_t
 take_common_steps(const Steps& steps,
@@ -360,10 +363,20 @@ take_common_steps(const Steps& steps,
     bool ended = false;
     for (; end - chunk >= platform::SCAN_STEP; chunk += platform::SCAN_STEP) {
         const PairedStep step = steps.paired(bytes + chunk);
-        if (step.odd || chunk + platform::SCAN_STEP - start > LINE_LIMIT) {
+        if (step.odd) {
             break;
         }
         const std::uint64_t lf = step.line_feeds;
+        if (chunk + platform::SCAN_STEP - start > LINE_LIMIT) {
+            if (lf != 0) {
+                break;
+            }
+            for (; chunk + platform::SCAN_STEP - 1 - start >= LINE_LIMIT; start += LINE_LIMIT) {
+                ++counted;
+                ended = true;
+            }
+            continue;
+        }
         if (lf != 0) {
             counted += steps.count(lf);
             start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(lf));

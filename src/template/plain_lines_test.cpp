@@ -226,13 +226,17 @@ TEST_P(PlainLines, SameResultForLongLinesAndWholeBlocks)
     while (dos_block.size() < 3 * platform::READ_BLOCK_SIZE) {
         dos_block += std::string(next_random() % 90, 'd') + "%%APP\r\n";
     }
-    // Plain CR LF lines about the length of a piece, each begun at every
-    // offset of a scan step, so that its line end is counted in a later one.
+    // Plain CR LF lines about the length of one piece and of two, each
+    // begun at every offset of a scan step, so that its line end is counted
+    // in a later one, and its CR may be the last byte of a step.
     std::string lines_about_a_piece;
     for (std::size_t offset = 0; offset < 64; ++offset) {
-        for (std::size_t length = LINE_LIMIT - 2; length <= LINE_LIMIT + 2; ++length) {
-            lines_about_a_piece +=
-                std::string(offset, 'o') + "\r\n" + std::string(length, 'l') + "\r\n";
+        for (const std::size_t pieces : {1U, 2U}) {
+            for (std::size_t length = pieces * LINE_LIMIT - 2; length <= pieces * LINE_LIMIT + 2;
+                 ++length) {
+                lines_about_a_piece +=
+                    std::string(offset, 'o') + "\r\n" + std::string(length, 'l') + "\r\n";
+            }
         }
     }
     // CR LF lines whose markers begin at every offset of a scan step, so
@@ -293,7 +297,7 @@ TEST_P(PlainLines, SameResultForLongLinesAndWholeBlocks)
         {"lines of markers, then a marker about a piece's edge", marked_lines_then_a_cut},
         {"a block of CR LF lines and more", dos_block},
         {"long lines with many markers", markers_in_long_lines},
-        {"CR LF lines about a piece's length at every offset", lines_about_a_piece},
+        {"CR LF lines about one piece's length and two at every offset", lines_about_a_piece},
         {"one line of 200 000 characters", std::string(200000, 'L') + "\r\n"},
         {"lines of 60 000 characters with markers",
          std::string(30000, 'k') + "%%APP" + std::string(29995, 'k') + "\n" +
