@@ -303,8 +303,22 @@ walk_merge(Side& base,
         if (k == n) {
             break;
         }
-        // The line both keep: mine's bytes.
-        append_lines(out, mine, m_end, m_end + 1);
+        // The line both keep: mine's bytes. Where theirs has the same bytes
+        // there, and the merge has just taken theirs up to it, its line
+        // lengthens that run: a text of a few short kinds of line would
+        // otherwise give a run, or a copy, a line.
+        const Line kept = mine.lines[static_cast<std::size_t>(m_end)];
+        const Line theirs_kept = theirs.lines[static_cast<std::size_t>(t_end)];
+        const std::size_t kept_size = kept.end - kept.start;
+        if (out.pending.from == From::THEIRS && out.pending.length > 0 &&
+            out.pending.start + out.pending.length == theirs_kept.start &&
+            theirs_kept.end - theirs_kept.start == kept_size &&
+            theirs.text.compare(theirs_kept.start, kept_size, mine.text, kept.start, kept_size) ==
+                0) {
+            out.put(From::THEIRS, theirs_kept.start, kept_size);
+        } else {
+            append_lines(out, mine, m_end, m_end + 1);
+        }
         i = k + 1;
         m = m_end + 1;
         t = t_end + 1;

@@ -122,6 +122,28 @@ TEST(Merge, KeepsLongRunsOfItsTextsInPlace)
     EXPECT_FALSE(merge_is(merged, texts, other));
 }
 
+// Where theirs changed the base all through in lines of a few kinds, the
+// lines that both keep lengthen theirs' runs: the merge holds few runs and
+// few bytes of its own, not a copy of each line (a text of braces and
+// blank lines would hold its merge twice).
+TEST(Merge, LinesBothKeepLengthenTheirRuns)
+{
+    std::mt19937 engine(3);
+    std::string base;
+    std::string theirs;
+    for (int k = 0; k < 4000; ++k) {
+        base += engine() % 2 == 0 ? "}\r\n" : "\r\n";
+        theirs += engine() % 2 == 0 ? "}\r\n" : "\r\n";
+    }
+    const std::string mine = "mine\r\n" + base;
+    const MergeSources texts{base, mine, theirs};
+    MergedText merged;
+    EXPECT_EQ(merge_texts(texts, LABELS, merged), 0U);
+    EXPECT_EQ(merged_bytes(merged, texts), "mine\r\n" + theirs);
+    EXPECT_LT(merged.own.size(), 100U);
+    EXPECT_LT(merged.runs.size(), 10U);
+}
+
 // Lines of another side get mine's line end, however long they are: the
 // short ones copied, the long ones kept in place between the line ends.
 TEST(Merge, LinesGivenMineLineEndAtEveryLength)
