@@ -339,28 +339,37 @@ compare(Comparison<Number>& c, long off1, long lim1, long off2, long lim2, bool 
 }
 
 // How a line of one text matches the other: not at all (0), a few times (1),
-// or many times (2).
-template <typename Number>
-std::vector<char>
-match_kinds(const std::vector<Number>& lines,
-            std::size_t first,
-            std::size_t last,
-            const std::vector<std::uint32_t>& other_counts)
-{
-    const long limit = std::min(rough_root(static_cast<long>(lines.size())), MULTIMATCH_LIMIT);
-    std::vector<char> kinds(lines.size() + 1, 0);
-    for (std::size_t i = first; i < last; ++i) {
-        const long matches = static_cast<long>(other_counts[lines[i]]);
-        kinds[i] = matches == 0 ? 0 : matches >= limit ? 2 : 1;
+// or many times (2). Told by the line's number, a byte a kind of line: a
+// byte a line would be the comparison's largest need, in a text of a few
+// short kinds of line.
+template <typename Number> class MatchKinds {
+  public:
+    MatchKinds(const std::vector<Number>& lines, const std::vector<std::uint32_t>& other_counts)
+        : lines_(lines), of_number_(other_counts.size())
+    {
+        const long limit = std::min(rough_root(static_cast<long>(lines.size())), MULTIMATCH_LIMIT);
+        for (std::size_t number = 0; number < other_counts.size(); ++number) {
+            const long matches = static_cast<long>(other_counts[number]);
+            of_number_[number] = matches == 0 ? 0 : matches >= limit ? 2 : 1;
+        }
     }
-    return kinds;
-}
+    char
+    operator[](std::size_t line) const
+    {
+        return of_number_[lines_[line]];
+    }
+
+  private:
+    const std::vector<Number>& lines_;
+    std::vector<char> of_number_;
+};
 
 // Whether the line `i` of many matches stands among lines of none so that it
 // is better set aside: the lines around it, up to a line of a few matches,
 // hold fewer than one in KEEP_RUN lines of many.
+template <typename Number>
 bool
-among_unmatched(const std::vector<char>& kinds, long i, long first, long last)
+among_unmatched(const MatchKinds<Number>& kinds, long i, long first, long last)
 {
     first = i - first > SCAN_WINDOW ? i - SCAN_WINDOW : first;
     last = last - i > SCAN_WINDOW ? i + SCAN_WINDOW : last;
@@ -408,7 +417,7 @@ keep_compared(Side<Number>& side,
               std::vector<Number>& lines,
               std::size_t first,
               std::size_t last,
-              const std::vector<char>& kinds)
+              const MatchKinds<Number>& kinds)
 {
     side.first = first;
     side.compared.assign(last - first, false);
@@ -943,10 +952,8 @@ diff_lines(std::vector<Number>& a,
     Comparison<Number> c;
     c.one.changed = &deleted;
     c.two.changed = &inserted;
-    keep_compared(
-        c.one, a, first, a.size() - tail, match_kinds(a, first, a.size() - tail, b_counts));
-    keep_compared(
-        c.two, b, first, b.size() - tail, match_kinds(b, first, b.size() - tail, a_counts));
+    keep_compared(c.one, a, first, a.size() - tail, MatchKinds<Number>(a, b_counts));
+    keep_compared(c.two, b, first, b.size() - tail, MatchKinds<Number>(b, a_counts));
     const long n = static_cast<long>(c.one.compared_changed.size());
     const long m = static_cast<long>(c.two.compared_changed.size());
     const long diagonals = n + m + 3;
