@@ -288,7 +288,11 @@ write_events(const Steps& steps, PlainScan& scan, const Event* events, std::size
 // lines that end no piece there; each LF is written as CR LF behind the
 // stored run before it, at once, as every line it ends is whole. Counts
 // their lines, and gives the first step it did not take. Every event before
-// it must be written, and a writer open.
+// it must be written, and a writer open that is no wide console. Its loop
+// calls nothing but to hand the write block over when a step may not fit
+// it, so that its state stays in registers: each run it copies is of one
+// line, shorter than a piece, the stored run before the line begun written
+// first.
 template <typename Steps>
 inline __attribute__((always_inline)) std::size_t
 write_lf_lines(const Steps& steps,
@@ -298,11 +302,18 @@ write_lf_lines(const Steps& steps,
                std::size_t& line_start,
                std::uint64_t& lines)
 {
+    if (scan.unwritten < line_start) {
+        write_stored_run(scan, line_start);
+    }
     platform::TextWriter& writer = *scan.writer;
+    char* const block = writer.block;
     const char* const bytes = scan.bytes;
-    const bool by_copies = !writer.wide_console;
     std::size_t unwritten = scan.unwritten;
     std::size_t used = writer.used;
+    // What a step may add to the block: its lines' runs, shorter than a
+    // piece together, a CR a line, and the copy of fixed size past the last.
+    constexpr std::size_t STEP_ROOM = LINE_LIMIT + 2 * platform::SCAN_STEP + 2 * RUN_COPY;
+    static_assert(STEP_ROOM <= platform::WRITE_BLOCK_SIZE, "a step fits an empty block");
     for (; end - chunk >= platform::SCAN_STEP &&
            chunk + platform::SCAN_STEP - line_start <= LINE_LIMIT;
          chunk += platform::SCAN_STEP) {
@@ -314,22 +325,24 @@ write_lf_lines(const Steps& steps,
         if (lf == 0) {
             continue;
         }
+        if (used + STEP_ROOM > platform::WRITE_BLOCK_SIZE) {
+            writer.used = used;
+            platform::hand_over_text(writer);
+            used = writer.used;
+        }
         for (std::uint64_t hits = lf; hits != 0; hits &= hits - 1) {
             const std::size_t at = chunk + static_cast<std::size_t>(__builtin_ctzll(hits));
             const std::size_t run = at - unwritten;
-            if (by_copies && run <= RUN_COPY && used + RUN_COPY + 2 <= platform::WRITE_BLOCK_SIZE) {
-                steps.copy_run(writer.block + used, bytes + unwritten);
-                used += run;
-                writer.block[used] = '\r';
-                writer.block[used + 1] = '\n';
-                used += 2;
-            } else {
-                writer.used = used;
-                scan.unwritten = unwritten;
-                write_stored_run(scan, at);
-                platform::write_stored_text(writer, "\r\n", 2);
-                used = writer.used;
+            // The reader's block has RUN_COPY readable bytes past any of
+            // its own.
+            steps.copy_run(block + used, bytes + unwritten);
+            if (run > RUN_COPY) {
+                steps.copy_run(block + used + RUN_COPY, bytes + unwritten + RUN_COPY);
             }
+            used += run;
+            block[used] = '\r';
+            block[used + 1] = '\n';
+            used += 2;
             unwritten = at + 1;
         }
         lines += steps.count(lf);
@@ -582,7 +595,7 @@ count_plain_steps(const Steps& steps,
             break;
         }
         if (marks.after_cr == 0 && marks.others == 0 && lf != 0 && short_lines &&
-            scan.writer != nullptr) {
+            scan.writer != nullptr && !scan.writer->wide_console) {
             // LF lines with no stop: the events noted so far are all before
             // the first LF, and sure then; they are written, and the LF lines
             // from here on at once.
