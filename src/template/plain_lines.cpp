@@ -374,6 +374,33 @@ take_common_steps(const Steps& steps,
     std::size_t start = line_start;
     std::uint64_t counted = lines;
     bool ended = false;
+    // Two steps at a time while both are of lines shorter than a piece.
+    for (; end - chunk >= 2 * platform::SCAN_STEP; chunk += 2 * platform::SCAN_STEP) {
+        const PairedSteps two = steps.paired_two(bytes + chunk);
+        if (two.odd || chunk + 2 * platform::SCAN_STEP - start > LINE_LIMIT) {
+            // The first, when it is common, is taken here: the loop below
+            // would only look at it again.
+            const std::uint64_t first = two.line_feeds[0];
+            if (!two.first_odd && chunk + platform::SCAN_STEP - start <= LINE_LIMIT) {
+                if (first != 0) {
+                    counted += steps.count(first);
+                    start = chunk + 64 - static_cast<std::size_t>(__builtin_clzll(first));
+                    ended = true;
+                }
+                chunk += platform::SCAN_STEP;
+            }
+            break;
+        }
+        const std::uint64_t first = two.line_feeds[0];
+        const std::uint64_t second = two.line_feeds[1];
+        counted += steps.count(first) + steps.count(second);
+        const std::size_t after_first =
+            chunk + 64 - static_cast<std::size_t>(__builtin_clzll(first | 1U));
+        const std::size_t after_second =
+            chunk + 128 - static_cast<std::size_t>(__builtin_clzll(second | 1U));
+        start = second != 0 ? after_second : first != 0 ? after_first : start;
+        ended = ended || (first | second) != 0;
+    }
     for (; end - chunk >= platform::SCAN_STEP; chunk += platform::SCAN_STEP) {
         const PairedStep step = steps.paired(bytes + chunk);
         if (step.odd) {
@@ -826,6 +853,13 @@ struct Sse2Steps {
     {
         return marked_step(other_stops, MARKER_START, at);
     }
+    PairedSteps
+    paired_two(const char* at) const
+    {
+        const PairedStep first = paired_step(stops, at);
+        const PairedStep second = paired_step(stops, at + platform::SCAN_STEP);
+        return {{first.line_feeds, second.line_feeds}, first.odd || second.odd, first.odd};
+    }
     StepMarks
     marks(const char* at) const
     {
@@ -885,6 +919,11 @@ struct Avx2Steps {
     paired(const char* at) const
     {
         return paired_step_avx2(STOP_NIBBLES, at);
+    }
+    __attribute__((target("avx2"))) PairedSteps
+    paired_two(const char* at) const
+    {
+        return paired_steps_avx2(STOP_NIBBLES, at);
     }
     __attribute__((target("avx2"))) PairedStep
     marked(const char* at) const

@@ -104,6 +104,14 @@ struct PairedStep {
     std::uint64_t firsts = 0;  // the byte `first`, where the step tells it apart (marked_step)
 };
 
+// Two paired steps at once, the SCAN_STEP bytes at `at` and those after
+// them: the LFs of each, and whether either is odd (one test for both).
+struct PairedSteps {
+    std::uint64_t line_feeds[2];
+    bool odd;
+    bool first_odd;  // the first of them is
+};
+
 // What a closer look at an odd step tells: bit i of each mask stands for
 // byte i of the step.
 struct StepMarks {
@@ -320,6 +328,32 @@ plain_step_avx2(const LowNibbleSet& set, const char* at, char first = 0)
     }
     step.odd = _mm256_testz_si256(odd, odd) == 0;
     return step;
+}
+
+__attribute__((target("avx2"))) inline PairedSteps
+paired_steps_avx2(const LowNibbleSet& set, const char* at)
+{
+    const __m256i line_feed = _mm256_set1_epi8('\n');
+    const __m256i carriage_return = _mm256_set1_epi8('\r');
+    PairedSteps steps{{0, 0}, false, false};
+    __m256i odd[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+    for (unsigned part = 0; part < 4; ++part) {
+        const char* const part_at = at + 32 * part;
+        const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at));
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(part_at - 1));
+        const __m256i line_feeds = _mm256_cmpeq_epi8(chunk, line_feed);
+        const __m256i after_cr = _mm256_cmpeq_epi8(before, carriage_return);
+        odd[part / 2] = _mm256_or_si256(
+            odd[part / 2],
+            _mm256_or_si256(_mm256_xor_si256(line_feeds, after_cr), set_members_avx2(set, chunk)));
+        steps.line_feeds[part / 2] |=
+            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(line_feeds))}
+            << (32 * (part % 2));
+    }
+    const __m256i either = _mm256_or_si256(odd[0], odd[1]);
+    steps.odd = _mm256_testz_si256(either, either) == 0;
+    steps.first_odd = _mm256_testz_si256(odd[0], odd[0]) == 0;
+    return steps;
 }
 
 // marked_step with AVX2.
