@@ -561,7 +561,6 @@ count_plain_steps(const Steps& steps,
     };
     for (; end - chunk >= platform::SCAN_STEP; chunk += platform::SCAN_STEP) {
         bool ended_line = false;
-        const std::size_t events_before = event_count;
         const std::size_t noted = written + event_count;
         if (noted != 0 && noted * MARKED_STEPS >= (chunk - first_chunk) / platform::SCAN_STEP) {
             chunk = take_marked_steps(
@@ -569,15 +568,13 @@ count_plain_steps(const Steps& steps,
         } else {
             chunk = take_common_steps(steps, bytes, chunk, end, line_start, lines, ended_line);
         }
-        if (ended_line && event_count != events_before) {
+        if (ended_line) {
             // The events before the line begun last are in lines ended.
             std::size_t ended = event_count;
             while (ended > sure && events[ended - 1] >= line_start) {
                 --ended;
             }
             sure = ended;
-        } else if (ended_line) {
-            sure = event_count;
         }
         if (end - chunk < platform::SCAN_STEP) {
             break;
