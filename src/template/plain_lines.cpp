@@ -227,15 +227,20 @@ static_assert(platform::READ_BLOCK_SIZE + platform::SCAN_PADDING <= Event(-1),
               "an event is a place");
 
 // Writes the stored run up to each of the `count` events in order, then the
-// event: the replacement for a marker, CR LF for a lone LF. A run of up to
-// two steps goes with one copy of fixed size (the copies of `steps`, of the
-// scan's width), the block's state kept here rather than in memory; any
-// other through write_stored_run.
+// event: the replacement for a marker, CR LF for a lone LF. A run shorter
+// than LONG_RUN goes with copies of fixed size (those of `steps`, of the
+// scan's width), the block handed over first when it may not hold them,
+// and the block's state kept here rather than in memory; a longer one, and
+// any to a wide console, through write_stored_run.
 template <typename Steps>
 inline __attribute__((always_inline)) void
 write_events(const Steps& steps, PlainScan& scan, const Event* events, std::size_t count)
 {
     using platform::SHORT_LINE;
+    // A longer run goes to the file at once (write_stored_text).
+    constexpr std::size_t LONG_RUN = platform::WRITE_BLOCK_SIZE / 4;
+    static_assert(LONG_RUN + RUN_COPY + SHORT_LINE <= platform::WRITE_BLOCK_SIZE,
+                  "a run that is copied fits an empty block");
     platform::TextWriter& writer = *scan.writer;
     const char* const bytes = scan.bytes;
     const char* const replacement = scan.short_replacement;
@@ -247,12 +252,17 @@ write_events(const Steps& steps, PlainScan& scan, const Event* events, std::size
         const std::size_t at = events[i];
         const std::size_t run = at - unwritten;
         const bool line_feed = bytes[at] == '\n';
-        if (by_copies && run <= RUN_COPY &&
-            used + RUN_COPY + SHORT_LINE <= platform::WRITE_BLOCK_SIZE &&
-            (line_feed || replacement != nullptr)) {
+        if (by_copies && run < LONG_RUN && (line_feed || replacement != nullptr)) {
+            if (used + run + RUN_COPY + SHORT_LINE > platform::WRITE_BLOCK_SIZE) {
+                writer.used = used;
+                platform::hand_over_text(writer);
+                used = writer.used;
+            }
             // The reader's block has RUN_COPY readable bytes past any of
-            // its own, and the writer's block room for them all.
-            steps.copy_run(writer.block + used, bytes + unwritten);
+            // its own, and the writer's block room for the last copy.
+            for (std::size_t copied = 0; copied < run; copied += RUN_COPY) {
+                steps.copy_run(writer.block + used + copied, bytes + unwritten + copied);
+            }
             used += run;
             if (line_feed) {
                 writer.block[used] = '\r';
