@@ -118,6 +118,24 @@ TEST(LineDiff, NumbersWidenWithTheKindsOfLine)
         for (std::size_t i = 0; i < kinds / 2; ++i) {
             ASSERT_EQ(na[i], nb[kinds - 1 - i]) << kinds << " line " << i;
         }
+        // Their diff, at their width, is that of the same numbers in four
+        // bytes.
+        std::vector<std::uint32_t> wide_a(na.size());
+        std::vector<std::uint32_t> wide_b(nb.size());
+        for (std::size_t i = 0; i < na.size(); ++i) {
+            wide_a[i] = na[i];
+        }
+        for (std::size_t j = 0; j < nb.size(); ++j) {
+            wide_b[j] = nb[j];
+        }
+        std::vector<bool> deleted;
+        std::vector<bool> inserted;
+        diff_lines(na, nb, deleted, inserted);
+        std::vector<bool> wide_deleted;
+        std::vector<bool> wide_inserted;
+        diff_lines(wide_a, wide_b, wide_deleted, wide_inserted);
+        EXPECT_EQ(deleted, wide_deleted) << kinds;
+        EXPECT_EQ(inserted, wide_inserted) << kinds;
     }
 }
 
