@@ -87,10 +87,39 @@ TEST(LineDiff, LineEndsOfEitherKindAreOneLineEnd)
     EXPECT_NE(na[2], nb[2]);
 }
 
+// Whether the diff of `a` and `b`, at their width, is that of the same
+// numbers in four bytes; and the numbers stay as they were.
+::testing::AssertionResult
+diffs_as_wide_numbers(LineNumbers& a, LineNumbers& b)
+{
+    std::vector<std::uint32_t> wide_a(a.size());
+    std::vector<std::uint32_t> wide_b(b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        wide_a[i] = a[i];
+    }
+    for (std::size_t j = 0; j < b.size(); ++j) {
+        wide_b[j] = b[j];
+    }
+    const LineNumbers a_before = a;
+    std::vector<bool> deleted;
+    std::vector<bool> inserted;
+    diff_lines(a, b, deleted, inserted);
+    std::vector<bool> wide_deleted;
+    std::vector<bool> wide_inserted;
+    diff_lines(wide_a, wide_b, wide_deleted, wide_inserted);
+    if (deleted != wide_deleted || inserted != wide_inserted) {
+        return ::testing::AssertionFailure() << "another diff at width " << a.width;
+    }
+    if (!(a == a_before)) {
+        return ::testing::AssertionFailure() << "the numbers changed";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A number takes one byte while there are at most 256 kinds of line, two
 // up to 65 536, four past: around each bound, a text numbered narrow and
 // one numbered after it, wider, are given one width, and each line keeps
-// its own number, one of each kind.
+// its own number, one of each kind; and their diff is that of four bytes.
 TEST(LineDiff, NumbersWidenWithTheKindsOfLine)
 {
     for (const std::size_t kinds : {200U, 256U, 257U, 300U, 65536U, 65537U, 70000U}) {
@@ -118,29 +147,12 @@ TEST(LineDiff, NumbersWidenWithTheKindsOfLine)
         for (std::size_t i = 0; i < kinds / 2; ++i) {
             ASSERT_EQ(na[i], nb[kinds - 1 - i]) << kinds << " line " << i;
         }
-        // Their diff, at their width, is that of the same numbers in four
-        // bytes.
-        std::vector<std::uint32_t> wide_a(na.size());
-        std::vector<std::uint32_t> wide_b(nb.size());
-        for (std::size_t i = 0; i < na.size(); ++i) {
-            wide_a[i] = na[i];
-        }
-        for (std::size_t j = 0; j < nb.size(); ++j) {
-            wide_b[j] = nb[j];
-        }
-        std::vector<bool> deleted;
-        std::vector<bool> inserted;
-        diff_lines(na, nb, deleted, inserted);
-        std::vector<bool> wide_deleted;
-        std::vector<bool> wide_inserted;
-        diff_lines(wide_a, wide_b, wide_deleted, wide_inserted);
-        EXPECT_EQ(deleted, wide_deleted) << kinds;
-        EXPECT_EQ(inserted, wide_inserted) << kinds;
+        EXPECT_TRUE(diffs_as_wide_numbers(na, nb)) << kinds;
     }
 }
 
 // The diff of numbers of one byte is the diff of the same numbers in four,
-// on random texts of few kinds of line; and the numbers are as before.
+// on random texts of few kinds of line.
 TEST(LineDiff, NarrowNumbersDiffAsWideOnes)
 {
     std::mt19937 engine(20270103);
@@ -156,18 +168,7 @@ TEST(LineDiff, NarrowNumbersDiffAsWideOnes)
         LineNumbers nb;
         number_lines(texts[0], texts[1], na, nb);
         ASSERT_EQ(na.width, 1U);
-        std::vector<std::uint32_t> wide_a(na.ones.begin(), na.ones.end());
-        std::vector<std::uint32_t> wide_b(nb.ones.begin(), nb.ones.end());
-        const LineNumbers a_before = na;
-        std::vector<bool> deleted;
-        std::vector<bool> inserted;
-        diff_lines(na, nb, deleted, inserted);
-        std::vector<bool> wide_deleted;
-        std::vector<bool> wide_inserted;
-        diff_lines(wide_a, wide_b, wide_deleted, wide_inserted);
-        ASSERT_EQ(deleted, wide_deleted) << "trial " << trial;
-        ASSERT_EQ(inserted, wide_inserted) << "trial " << trial;
-        ASSERT_TRUE(na == a_before) << "trial " << trial;
+        ASSERT_TRUE(diffs_as_wide_numbers(na, nb)) << "trial " << trial;
     }
 }
 
