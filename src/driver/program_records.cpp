@@ -12,6 +12,7 @@
 #include "record/sha256.hpp"
 #include "run_state/run_state.hpp"
 #include "skeletons/template_store.hpp"
+#include "template/line_loop.hpp"
 #include "values/given_values.hpp"
 
 namespace tarvold {
@@ -100,16 +101,85 @@ read_program_record(const char* base, ProgramRecord& record, std::string& name)
     return RecordFound::FAILED;
 }
 
+namespace {
+
+// The digest of the output being written, seen a run of bytes at a time.
+struct WrittenDigest {
+    Sha256 sha;
+    DigestText text;
+};
+WrittenDigest written;
+
+void
+begin_written(void* context)
+{
+    sha256_start(static_cast<WrittenDigest*>(context)->sha);
+}
+
+void
+see_written(void* context, const char* bytes, std::size_t length)
+{
+    sha256_take(static_cast<WrittenDigest*>(context)->sha, bytes, length);
+}
+
+const char*
+end_written(void* context)
+{
+    auto* digest = static_cast<WrittenDigest*>(context);
+    sha256_end(digest->sha, digest->text);
+    return digest->text;
+}
+
+const OutputWatch written_watch = {begin_written, see_written, end_written, &written};
+
+// The digest of the template, seen as the run reads it.
+TemplateSha read_template;
+
+void
+begin_read(void* context)
+{
+    template_sha_start(*static_cast<TemplateSha*>(context));
+}
+
+void
+see_read(void* context, const char* bytes, std::size_t length)
+{
+    template_sha_take(*static_cast<TemplateSha*>(context), bytes, length);
+}
+
+const TemplateWatch read_watch = {begin_read, see_read, &read_template};
+
+}  // namespace
+
 void
 start_run_record()
 {
     forget_made_outputs();
+    use_output_watch(&written_watch);
+    use_template_watch(&read_watch);
+}
+
+void
+end_record_watches()
+{
+    use_output_watch(nullptr);
+    use_template_watch(nullptr);
 }
 
 bool
-keep_record_of_run(const char* base, const char* source, bool predict)
+keep_record_of_run(const char* base, const char* source, bool predict, bool skeleton)
 {
-    return keep_program_record(base, source, files_of_run(predict), predict, false);
+    // The template's digest as the run read it, where it read all of it: a
+    // template read from a FIFO cannot be read again, and no record can
+    // name it by its text.
+    DigestText digest;
+    const bool seen =
+        template_seen_whole() && (skeleton || platform::is_regular_file(template_name));
+    if (seen) {
+        template_sha_end(read_template, digest);
+    }
+    return keep_program_record(
+        base, source, files_of_run(predict), predict, false, seen ? digest : nullptr);
 }
 
 // A file changed since the record's run: a plain run would empty it.
@@ -147,12 +217,14 @@ files_of_run(bool predict)
 {
     std::vector<MadeFile> files;
     for (std::size_t i = 0; i < made_output_count(); ++i) {
-        MadeFile file{made_output_name(i), ""};
+        MadeFile file{made_output_name(i), made_output_digest(i)};
         // A file that --no-clobber kept has no digest; one that a dry run
-        // would make, or that cannot be read, the digest of none.
+        // would make, or that cannot be read, the digest of none. The run
+        // saw the bytes of the files it wrote; any other is read back.
         const bool digested =
-            !made_output_kept(i) && !predict &&
-            digest_of_file(file.name.c_str(), file.digest) == platform::ReadOutcome::READ;
+            !file.digest.empty() ||
+            (!made_output_kept(i) && !predict &&
+             digest_of_file(file.name.c_str(), file.digest) == platform::ReadOutcome::READ);
         if (!digested && !made_output_kept(i)) {
             file.digest.assign(DIGEST_TEXT_LENGTH, '0');
         }
@@ -166,15 +238,18 @@ keep_program_record(const char* base,
                     const char* source,
                     const std::vector<MadeFile>& files,
                     bool predict,
-                    bool leave_same)
+                    bool leave_same,
+                    const char* read_digest)
 {
     ProgramRecord record;
     record.made_by = VERSION_TEXT;
     record.template_source = source;
     DigestText digest;
-    if (template_digest_of_file(template_name, digest) != platform::ReadOutcome::READ) {
-        // A template read from a FIFO cannot be read again: no record
-        // can name it by its text.
+    if (read_digest != nullptr) {
+        std::memcpy(digest, read_digest, sizeof digest);
+    } else if (template_digest_of_file(template_name, digest) != platform::ReadOutcome::READ) {
+        // A template read from a FIFO cannot be read again: no record can
+        // name it by its text.
         return true;
     }
     record.template_digest = digest;

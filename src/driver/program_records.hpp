@@ -37,12 +37,15 @@ struct MadeFile {
 // that is no shipped skeleton kept in the user's folder of copies. The
 // record that --no-clobber keeps is told as a kept output is; with
 // `leave_same` (an update) a record that would get the bytes it holds is
-// left as it is. Gives false after telling why it could not be written.
+// left as it is. `read_digest`, when given, is the template's digest as
+// the run read it, which is then not read again. Gives false after telling
+// why it could not be written.
 bool keep_program_record(const char* base,
                          const char* source,
                          const std::vector<MadeFile>& files,
                          bool predict,
-                         bool leave_same);
+                         bool leave_same,
+                         const char* read_digest = nullptr);
 
 // The files that the run (or dry run) of the template read last made, for
 // keep_program_record: the digest of each file's bytes read back; in a dry

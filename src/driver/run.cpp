@@ -74,6 +74,16 @@ end_template_run()
     return read_failed || output_failed ? 1 : 0;
 }
 
+// The record's watches of the bytes read and written end with the run's
+// reading and its last output.
+void
+end_watches()
+{
+    if constexpr (RECORDS_BUILT) {
+        end_record_watches();
+    }
+}
+
 }  // namespace
 
 int
@@ -95,15 +105,18 @@ run_to_end(const CommandLine& line, char** argv, bool& ended)
     console_print(text::TEMPLATE_FILE, template_name);
     read_template_lines();
     if (template_values.failed) {
+        end_watches();
         return 1;
     }
     ended = true;
     int status = end_template_run();
+    end_watches();
     // What made the program's files, for --update and --diff.
     if constexpr (RECORDS_BUILT) {
         const bool predict = (line.mode & MODE_DRY_RUN) != 0;
         const char* source = line.operand_count >= 2 ? argv[2] : DEFAULT_TEMPLATE_NAME;
-        if (status == 0 && markers_asked && !keep_record_of_run(argv[1], source, predict)) {
+        if (status == 0 && markers_asked &&
+            !keep_record_of_run(argv[1], source, predict, template_is_skeleton)) {
             status = 1;
         }
     }

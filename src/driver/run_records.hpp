@@ -9,12 +9,16 @@ namespace tarvold {
 // the files edited since the record's run.
 bool run_keeps_no_edit(const char* base);
 
-// Forgets the files of the run before.
+// Forgets the files of the run before, and watches the bytes that the run
+// reads and writes, for the digests of its record, until
+// end_record_watches.
 void start_run_record();
+void end_record_watches();
 
 // After a run (`predict`: a dry run) of a template that asks for the
-// derived names, named `source` as typed: its record written, or told.
-// Gives false after telling why it could not be.
-bool keep_record_of_run(const char* base, const char* source, bool predict);
+// derived names, named `source` as typed (`skeleton`: a skeleton's
+// template, a regular file): its record written, or told. Gives false after
+// telling why it could not be.
+bool keep_record_of_run(const char* base, const char* source, bool predict, bool skeleton);
 
 }  // namespace tarvold

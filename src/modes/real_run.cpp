@@ -1,7 +1,10 @@
 #include "modes/current_output.hpp"
+#include "modes/made_outputs.hpp"
 #include "modes/modes.hpp"
 #include "modes/segment_reports.hpp"
 #include "platform/file_probe.hpp"
+#include "platform/host_kind.hpp"
+#include "run_state/run_state.hpp"
 
 // The run: makes base_path's directory and the output files, and writes
 // their lines, through the door in use.
@@ -12,7 +15,25 @@ OutputOutcome
 open_output(int, const char* file_name)
 {
     platform::OutputOpening opening;
-    return open_current_output(file_name, opening);
+    const OutputOutcome outcome = open_current_output(file_name, opening);
+    // A template that asks for the derived names leaves a record of its
+    // files' digests, seen as their bytes are written.
+    if constexpr (!platform::ON_DOS) {
+        if (outcome == OutputOutcome::OPENED && markers_asked) {
+            watch_output(current_output, file_name);
+        }
+    }
+    return outcome;
+}
+
+bool
+close_output()
+{
+    const bool closed = close_current_output();
+    if constexpr (!platform::ON_DOS) {
+        end_output_watch(closed);
+    }
+    return closed;
 }
 
 void
@@ -32,7 +53,7 @@ const RunEffects real_run = {
     open_output,
     current_output_open,
     write_to_current_output,
-    close_current_output,
+    close_output,
     takes_every_plain_line,
     segment_opened,
     report_segment_closed,

@@ -10,9 +10,18 @@ namespace tarvold::platform {
 namespace {
 
 long
-read_bytes(TextReader& reader, void* bytes, std::size_t size)
+read_bytes(TextReader& reader, unsigned char* bytes, std::size_t size)
 {
-    return reader.door->read(reader.file, bytes, size);
+    const long got = reader.door->read(reader.file, bytes, size);
+    if constexpr (!ON_DOS) {
+        if (got > 0 && reader.see != nullptr) {
+            reader.see(reader.see_context,
+                       reinterpret_cast<const char*>(bytes),
+                       static_cast<std::size_t>(got));
+        }
+    }
+    reader.read_to_end = reader.read_to_end || got == 0;
+    return got;
 }
 
 // Moves the bytes not yet taken to the front of the block and reads more
@@ -24,6 +33,7 @@ refill(TextReader& reader)
         return false;
     }
     const std::size_t kept = reader.end - reader.next;
+    reader.start_gone = reader.start_gone || reader.next != 0;
     for (std::size_t i = 0; i < kept; ++i) {
         reader.block[i] = reader.block[reader.next + i];
     }
@@ -200,6 +210,7 @@ count_unread_bytes(TextReader& reader, unsigned long long limit)
         return 0;
     }
     unsigned long long count = reader.unread;
+    reader.start_gone = true;
     // A device or a FIFO may never end: the count stops past the limit.
     for (long got;
          count <= limit && (got = read_bytes(reader, reader.block, READ_BLOCK_SIZE)) > 0;) {
@@ -208,6 +219,22 @@ count_unread_bytes(TextReader& reader, unsigned long long limit)
     reader.next = 0;
     reader.end = 0;
     return count;
+}
+
+bool
+see_from_start(TextReader& reader,
+               void (*see)(void* context, const char* bytes, std::size_t length),
+               void* context)
+{
+    if (reader.start_gone) {
+        return false;
+    }
+    if (reader.end > 0) {
+        see(context, reinterpret_cast<const char*>(reader.block), reader.end);
+    }
+    reader.see = see;
+    reader.see_context = context;
+    return true;
 }
 
 void
@@ -224,6 +251,10 @@ close_text_input(TextReader& reader)
     reader.read_failed = false;
     reader.ctrl_z_met = false;
     reader.unread = 0;
+    reader.read_to_end = false;
+    reader.start_gone = false;
+    reader.see = nullptr;
+    reader.see_context = nullptr;
 }
 
 }  // namespace tarvold::platform

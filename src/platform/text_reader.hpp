@@ -35,6 +35,12 @@ struct TextReader {
     bool read_failed = false;  // a read error ended the text
     bool ctrl_z_met = false;   // a Ctrl-Z ended the text
     std::size_t unread = 0;    // bytes of the block after that Ctrl-Z
+    bool read_to_end = false;  // a read met the end of the file
+    bool start_gone = false;   // the block no longer holds the file's first bytes
+    // What sees each run of bytes as it is read from the file, in order (a
+    // program's record digests its template so): none while null.
+    void (*see)(void* context, const char* bytes, std::size_t length) = nullptr;
+    void* see_context = nullptr;
 };
 
 // Opens the file `name` (a name as the user typed it) for reading as text,
@@ -74,6 +80,13 @@ void take_bytes(TextReader& reader, std::size_t count);
 // never read as text (it reads them, to count them), or a number above
 // `limit` when there are more than `limit`. 0 otherwise.
 unsigned long long count_unread_bytes(TextReader& reader, unsigned long long limit);
+
+// Has `see` see every byte read from the file from its first: at once
+// those read already, which the block still holds, then each run as it is
+// read. Gives false, and sets nothing, when the block holds them no more.
+bool see_from_start(TextReader& reader,
+                    void (*see)(void* context, const char* bytes, std::size_t length),
+                    void* context);
 
 // Closes the file if one is open; the reader is then none.
 void close_text_input(TextReader& reader);

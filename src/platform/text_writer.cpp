@@ -47,6 +47,18 @@ append(TextWriter& writer, const char* bytes, std::size_t length)
     }
 }
 
+// Writes `length` bytes to the writer's file, shown first to what sees them.
+bool
+write_to_file(const TextWriter& writer, const char* bytes, std::size_t length)
+{
+    if constexpr (!ON_DOS) {
+        if (writer.see != nullptr) {
+            writer.see(writer.see_context, bytes, length);
+        }
+    }
+    return writer.door->write(writer.file, bytes, length);
+}
+
 // Hands the writer's gathered bytes on: to a Windows console as UTF-16,
 // so that every name shows as typed; elsewhere as they are.
 bool
@@ -57,7 +69,7 @@ write_block(const TextWriter& writer)
             return host_write_console_wide(writer.block, writer.used);
         }
     }
-    return writer.door->write(writer.file, writer.block, writer.used);
+    return write_to_file(writer, writer.block, writer.used);
 }
 
 }  // namespace
@@ -71,7 +83,7 @@ write_stored_text_through(TextWriter& writer, const char* bytes, std::size_t len
     }
     // A long run goes to the file at once, without a copy into the block.
     hand_over_text(writer);
-    if (!writer.door->write(writer.file, bytes, length)) {
+    if (!write_to_file(writer, bytes, length)) {
         writer.write_failed = true;
     }
 }
@@ -95,6 +107,8 @@ open_text_output_unemptied(TextWriter& writer, const char* name, OutputOpening& 
     writer.file = NO_FILE;
     writer.write_failed = false;
     writer.used = 0;
+    writer.see = nullptr;
+    writer.see_context = nullptr;
     Disk& door = disk();
     writer.door = &door;
     writer.file = with_native_name(

@@ -23,12 +23,16 @@ constexpr std::size_t WRITE_BLOCK_SIZE = (ON_DOS ? 1 : 64) * 1024;
 // byte unchanged, and nothing is appended at close. The translated bytes are
 // gathered in the writer's own block and written a block at a time.
 struct TextWriter {
-    HostFile file = NO_FILE;       // none while no file is open
-    Disk* door = nullptr;          // the door that opened it, while it is open
-    bool write_failed = false;     // some byte written since the open was not accepted
-    std::size_t used = 0;          // bytes of block not yet written
-    bool wide_console = false;     // a console that takes UTF-16 (Windows): one write a hand-over
-    bool terminal = false;         // standard output on a terminal: each message shows at once
+    HostFile file = NO_FILE;    // none while no file is open
+    Disk* door = nullptr;       // the door that opened it, while it is open
+    bool write_failed = false;  // some byte written since the open was not accepted
+    std::size_t used = 0;       // bytes of block not yet written
+    bool wide_console = false;  // a console that takes UTF-16 (Windows): one write a hand-over
+    bool terminal = false;      // standard output on a terminal: each message shows at once
+    // What sees each run of bytes as it is handed to the file, in order (a
+    // program's record digests its files so): none while null.
+    void (*see)(void* context, const char* bytes, std::size_t length) = nullptr;
+    void* see_context = nullptr;
     char block[WRITE_BLOCK_SIZE];  // translated bytes waiting to be written (no initializer: see
                                    // TextReader)
 };
@@ -36,8 +40,8 @@ struct TextWriter {
 // Opens `name` (as typed) for writing as text through the door in use, as
 // an output is opened: its identity first, its bytes kept until
 // empty_text_output, so that a file that must not be written can be left
-// as it is. Creates a missing file, or by the door's policy only a new one
-// (keeps_existing). Gives false, and leaves the writer none, when
+// as it is. Nothing sees its bytes until the caller sets `see`. Creates a missing file, or by the
+// door's policy only a new one (keeps_existing). Gives false, and leaves the writer none, when
 // `opening.outcome` tells no open (see host_open_output).
 bool open_text_output_unemptied(TextWriter& writer, const char* name, OutputOpening& opening);
 

@@ -44,6 +44,17 @@ read_file_blocks(const char* name, std::uint64_t limit, TakeBlock take, void* co
     return got == 0 && closed ? ReadOutcome::READ : ReadOutcome::FAILED;
 }
 
+bool
+is_regular_file(const char* name)
+{
+    return with_native_name(name, false, [](const char* native) {
+        Disk& door = disk();
+        bool not_regular = false;
+        const HostFile file = door.open_regular_for_reading(native, not_regular);
+        return file != NO_FILE && door.close(file);
+    });
+}
+
 ReadOutcome
 read_whole_file(const char* name, std::string& bytes, std::uint64_t limit)
 {

@@ -32,6 +32,10 @@ ReadOutcome read_whole_file(const char* name, std::string& bytes, std::uint64_t 
 using TakeBlock = void (*)(void* context, const char* bytes, std::size_t length);
 ReadOutcome read_file_blocks(const char* name, std::uint64_t limit, TakeBlock take, void* context);
 
+// Whether `name` (as the user typed it) is a regular file, which can be
+// read again: it is opened and closed unread, never waited on.
+bool is_regular_file(const char* name);
+
 // Puts the `bytes` in the place of the file `name` (Disk::replace_whole),
 // or makes them the new file `name` (Disk::create_whole); with `predict`
 // only asks what that would come to, changing nothing.

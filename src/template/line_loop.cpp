@@ -3,6 +3,7 @@
 #include "effects/effects.hpp"
 #include "names/letter_case.hpp"
 #include "names/make_name.hpp"
+#include "platform/host_kind.hpp"
 #include "platform/text_reader.hpp"
 #include "run_state/run_state.hpp"
 #include "template/derived_markers.hpp"
@@ -11,10 +12,42 @@
 #include "template/values.hpp"
 
 namespace tarvold {
+namespace {
+
+const TemplateWatch* template_watch = nullptr;
+bool template_watched = false;  // the watch sees the template from its first byte
+bool seen_whole = false;
+
+}  // namespace
+
+void
+use_template_watch(const TemplateWatch* watch)
+{
+    template_watch = watch;
+}
+
+void
+watch_template()
+{
+    if (platform::ON_DOS || template_watch == nullptr) {
+        return;
+    }
+    template_watch->begin(template_watch->context);
+    template_watched =
+        platform::see_from_start(template_file, template_watch->see, template_watch->context);
+}
+
+bool
+template_seen_whole()
+{
+    return seen_whole;
+}
 
 void
 read_template_lines()
 {
+    template_watched = false;
+    seen_whole = false;
     for (;;) {
         // Lines that need nothing but copying go through many at a time.
         line_number += pass_plain_lines();
@@ -30,6 +63,7 @@ read_template_lines()
         }
         ++line_number;
     }
+    seen_whole = template_watched && template_file.read_to_end && !template_file.read_failed;
     // A template without a directive fixes its values at its end.
     fix_values();
 }

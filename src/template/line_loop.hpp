@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // The one loop of a run, a dry run, a check and the comparison of a made
 // skeleton: the mode (run_effects) decides what each line does.
 namespace tarvold {
@@ -8,6 +10,24 @@ namespace tarvold {
 // line to process_line, and the lines that need nothing but copying to the
 // fast path.
 void read_template_lines();
+
+// What sees the bytes of a template that asks for the derived names, from
+// its first to its last as the run reads them: the program's record takes
+// the template's digest so, without reading it again.
+struct TemplateWatch {
+    void (*begin)(void* context);
+    void (*see)(void* context, const char* bytes, std::size_t length);
+    void* context;
+};
+
+// The watch that a template asking for the derived names is given (none
+// with null), from the line that asks.
+void use_template_watch(const TemplateWatch* watch);
+void watch_template();
+
+// Whether the watch saw every byte of the template that
+// read_template_lines read last, from its first to the file's end.
+bool template_seen_whole();
 
 // Reads the next line of template_file into line_buffer. Gives false when
 // nothing more can be read; line_buffer is then left as it was.

@@ -8,6 +8,7 @@
 #include "run_state/run_state.hpp"
 #include "template/derived_markers.hpp"
 #include "template/directive.hpp"
+#include "template/line_loop.hpp"
 #include "template/line_output.hpp"
 #include "template/output_file_name.hpp"
 #include "template/plain_lines.hpp"
@@ -153,6 +154,9 @@ process_line()
         // names, the lines that name values; at the first directive the
         // values are fixed, and a fault of theirs stops the reading.
         if (row == SEGMENT_COUNT && asks_for_derived_names(line_buffer)) {
+            if (!markers_asked) {
+                watch_template();
+            }
             markers_asked = true;
             // Before any file is made: a name that its make file cannot
             // build is refused.
