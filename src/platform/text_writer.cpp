@@ -35,9 +35,10 @@ void
 append(TextWriter& writer, const char* bytes, std::size_t length)
 {
     while (length > 0) {
-        if (writer.used == WRITE_BLOCK_SIZE) {
+        if (writer.used >= WRITE_BLOCK_SIZE) {
             hand_over_text(writer);
         }
+        // Up to a whole block, which then goes alone.
         const std::size_t room = WRITE_BLOCK_SIZE - writer.used;
         const std::size_t part = length < room ? length : room;
         std::memcpy(writer.block + writer.used, bytes, part);
@@ -72,6 +73,15 @@ write_block(const TextWriter& writer)
     return write_to_file(writer, writer.block, writer.used);
 }
 
+// Writes every gathered byte to the file, a whole block first where the
+// block holds more.
+void
+hand_over_all(TextWriter& writer)
+{
+    hand_over_text(writer);
+    hand_over_text(writer);
+}
+
 }  // namespace
 
 void
@@ -82,7 +92,7 @@ write_stored_text_through(TextWriter& writer, const char* bytes, std::size_t len
         return;
     }
     // A long run goes to the file at once, without a copy into the block.
-    hand_over_text(writer);
+    hand_over_all(writer);
     if (!write_to_file(writer, bytes, length)) {
         writer.write_failed = true;
     }
@@ -92,6 +102,14 @@ void
 hand_over_text(TextWriter& writer)
 {
     if (writer.used == 0) {
+        return;
+    }
+    if (WRITE_SPILL != 0 && writer.used > WRITE_BLOCK_SIZE && !writer.wide_console) {
+        if (!write_to_file(writer, writer.block, WRITE_BLOCK_SIZE)) {
+            writer.write_failed = true;
+        }
+        writer.used -= WRITE_BLOCK_SIZE;
+        std::memmove(writer.block, writer.block + WRITE_BLOCK_SIZE, writer.used);
         return;
     }
     if (!write_block(writer)) {
@@ -150,7 +168,8 @@ write_text(TextWriter& writer, const char* text, std::size_t length)
 {
     static const char CR_LF[2] = {'\r', '\n'};
     const char* const end = text + length;
-    if (length <= SHORT_TEXT && WRITE_BLOCK_SIZE - writer.used >= 2 * length) {
+    static_assert(2 * SHORT_TEXT <= WRITE_SPILL || WRITE_SPILL == 0, "a short text fits the room");
+    if (length <= SHORT_TEXT && !block_full(writer.used, 2 * length)) {
         // A short text (a base path in place of a marker) is translated
         // byte by byte straight into the block, which has room for it even
         // if every byte were an LF.
@@ -188,7 +207,7 @@ append_stored_text(std::string& stored, const char* text, std::size_t length)
 bool
 flush_text_output(TextWriter& writer)
 {
-    hand_over_text(writer);
+    hand_over_all(writer);
     return !writer.write_failed;
 }
 

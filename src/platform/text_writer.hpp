@@ -19,6 +19,25 @@ class Disk;
 // DOS fewer, as for the reader's block).
 constexpr std::size_t WRITE_BLOCK_SIZE = (ON_DOS ? 1 : 64) * 1024;
 
+// Room past a whole block: the block is handed over once it holds a whole
+// block, which goes to the file alone, and what came past it moves to the
+// front. So every write of a file but its last is of a whole block and
+// begins where a block of the file begins (a write that straddles the pages
+// of the file's cache costs the system more). What goes in at once without
+// a look at the room (a run shorter than a quarter block, a copy of fixed
+// size behind it) fits it. DOS has no room to spare: its block is handed
+// over whole, where what comes next would not fit it.
+constexpr std::size_t WRITE_SPILL = ON_DOS ? 0 : WRITE_BLOCK_SIZE / 4 + 512;
+constexpr std::size_t WRITE_ROOM = WRITE_BLOCK_SIZE + WRITE_SPILL;
+
+// Whether the block must be handed over before up to `more` bytes (at
+// most WRITE_SPILL where there is room past a block) go in.
+constexpr bool
+block_full(std::size_t used, std::size_t more)
+{
+    return WRITE_SPILL != 0 ? used >= WRITE_BLOCK_SIZE : used + more > WRITE_BLOCK_SIZE;
+}
+
 // A file written in DOS text mode: each LF is stored as CR LF, every other
 // byte unchanged, and nothing is appended at close. The translated bytes are
 // gathered in the writer's own block and written a block at a time.
@@ -33,8 +52,8 @@ struct TextWriter {
     // program's record digests its files so): none while null.
     void (*see)(void* context, const char* bytes, std::size_t length) = nullptr;
     void* see_context = nullptr;
-    char block[WRITE_BLOCK_SIZE];  // translated bytes waiting to be written (no initializer: see
-                                   // TextReader)
+    char block[WRITE_ROOM];  // translated bytes waiting to be written (no initializer: see
+                             // TextReader)
 };
 
 // Opens `name` (as typed) for writing as text through the door in use, as
@@ -72,7 +91,7 @@ void write_stored_text_through(TextWriter& writer, const char* bytes, std::size_
 inline void
 write_stored_text(TextWriter& writer, const char* bytes, std::size_t length)
 {
-    if (length < WRITE_BLOCK_SIZE / 4 && length <= WRITE_BLOCK_SIZE - writer.used) {
+    if (length < WRITE_BLOCK_SIZE / 4 && !block_full(writer.used, length)) {
         std::memcpy(writer.block + writer.used, bytes, length);
         writer.used += length;
         return;
@@ -80,7 +99,8 @@ write_stored_text(TextWriter& writer, const char* bytes, std::size_t length)
     write_stored_text_through(writer, bytes, length);
 }
 
-// Writes the gathered bytes to the file.
+// Writes the gathered bytes to the file: where the block has room past a
+// whole block and holds more, the whole block alone.
 void hand_over_text(TextWriter& writer);
 
 // The longest text that write_short_line and write_short_stored take.
@@ -92,7 +112,7 @@ constexpr std::size_t SHORT_LINE = 64;
 inline void
 write_short_stored(TextWriter& writer, const char* bytes, std::size_t length)
 {
-    if (writer.used + SHORT_LINE > WRITE_BLOCK_SIZE || writer.wide_console) {
+    if (block_full(writer.used, SHORT_LINE) || writer.wide_console) {
         write_stored_text(writer, bytes, length);
         return;
     }
@@ -107,7 +127,7 @@ write_short_stored(TextWriter& writer, const char* bytes, std::size_t length)
 inline void
 write_short_line(TextWriter& writer, const char* bytes, std::size_t length)
 {
-    if (writer.used + SHORT_LINE + 2 > WRITE_BLOCK_SIZE || writer.wide_console) {
+    if (block_full(writer.used, SHORT_LINE + 2) || writer.wide_console) {
         write_stored_text(writer, bytes, length);
         write_stored_text(writer, "\r\n", 2);
         return;

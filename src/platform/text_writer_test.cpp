@@ -66,10 +66,17 @@ TEST(TextWriter, WritesEveryByteInOrder)
     while (long_text.size() < 3 * WRITE_BLOCK_SIZE) {
         long_text += std::string(long_text.size() % 997, 'l') + "\n";
     }
+    // Short stored runs whose last ends past a whole block: the block
+    // holds more than a block at the close.
+    std::vector<Write> past_a_block;
+    for (std::size_t used = 0; used < WRITE_BLOCK_SIZE; used += 100) {
+        past_a_block.push_back({true, std::string(100, static_cast<char>('A' + used / 100 % 26))});
+    }
     const struct {
         const char* what;
         std::vector<Write> writes;
     } cases[] = {
+        {"short stored runs past a whole block, then the close", past_a_block},
         {"an LF whose CR is the block's last byte", {{true, almost_a_block}, {false, "x\n"}}},
         {"an LF as the first byte after a full block",
          {{true, almost_a_block + "b"}, {false, "\nc"}}},

@@ -241,6 +241,9 @@ write_events(const Steps& steps, PlainScan& scan, const Event* events, std::size
     constexpr std::size_t LONG_RUN = platform::WRITE_BLOCK_SIZE / 4;
     static_assert(LONG_RUN + RUN_COPY + SHORT_LINE <= platform::WRITE_BLOCK_SIZE,
                   "a run that is copied fits an empty block");
+    static_assert(LONG_RUN + RUN_COPY + SHORT_LINE <= platform::WRITE_SPILL ||
+                      platform::WRITE_SPILL == 0,
+                  "a run that is copied fits the room past a block");
     platform::TextWriter& writer = *scan.writer;
     const char* const bytes = scan.bytes;
     const char* const replacement = scan.short_replacement;
@@ -253,7 +256,7 @@ write_events(const Steps& steps, PlainScan& scan, const Event* events, std::size
         const std::size_t run = at - unwritten;
         const bool line_feed = bytes[at] == '\n';
         if (by_copies && run < LONG_RUN && (line_feed || replacement != nullptr)) {
-            if (used + run + RUN_COPY + SHORT_LINE > platform::WRITE_BLOCK_SIZE) {
+            if (platform::block_full(used, run + RUN_COPY + SHORT_LINE)) {
                 writer.used = used;
                 platform::hand_over_text(writer);
                 used = writer.used;
@@ -324,6 +327,8 @@ write_lf_lines(const Steps& steps,
     // piece together, a CR a line, and the copy of fixed size past the last.
     constexpr std::size_t STEP_ROOM = LINE_LIMIT + 2 * platform::SCAN_STEP + 2 * RUN_COPY;
     static_assert(STEP_ROOM <= platform::WRITE_BLOCK_SIZE, "a step fits an empty block");
+    static_assert(STEP_ROOM <= platform::WRITE_SPILL || platform::WRITE_SPILL == 0,
+                  "a step fits the room past a block");
     for (; end - chunk >= platform::SCAN_STEP &&
            chunk + platform::SCAN_STEP - line_start <= LINE_LIMIT;
          chunk += platform::SCAN_STEP) {
@@ -335,7 +340,7 @@ write_lf_lines(const Steps& steps,
         if (lf == 0) {
             continue;
         }
-        if (used + STEP_ROOM > platform::WRITE_BLOCK_SIZE) {
+        if (platform::block_full(used, STEP_ROOM)) {
             writer.used = used;
             platform::hand_over_text(writer);
             used = writer.used;
