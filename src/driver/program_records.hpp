@@ -48,9 +48,10 @@ bool keep_program_record(const char* base,
                          const char* read_digest = nullptr);
 
 // The files that the run (or dry run) of the template read last made, for
-// keep_program_record: the digest of each file's bytes read back; in a dry
-// run, which has no bytes, a stand-in of the same length, so that the record
-// it tells of has the lines the run's will have.
+// keep_program_record: the digest of each file's bytes as the run wrote
+// them (read back where it did not see them all); in a dry run, which has
+// no bytes, a stand-in of the same length, so that the record it tells of
+// has the lines the run's will have.
 std::vector<MadeFile> files_of_run(bool predict);
 
 }  // namespace tarvold
