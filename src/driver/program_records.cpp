@@ -155,6 +155,11 @@ void
 start_run_record()
 {
     forget_made_outputs();
+}
+
+void
+start_record_watches()
+{
     use_output_watch(&written_watch);
     use_template_watch(&read_watch);
 }

@@ -74,8 +74,16 @@ end_template_run()
     return read_failed || output_failed ? 1 : 0;
 }
 
-// The record's watches of the bytes read and written end with the run's
-// reading and its last output.
+// The record's watches of the bytes read and written, from the template's
+// first line to the run's last output.
+void
+start_watches()
+{
+    if constexpr (RECORDS_BUILT) {
+        start_record_watches();
+    }
+}
+
 void
 end_watches()
 {
@@ -103,6 +111,7 @@ run_to_end(const CommandLine& line, char** argv, bool& ended)
         return 1;
     }
     console_print(text::TEMPLATE_FILE, template_name);
+    start_watches();
     read_template_lines();
     if (template_values.failed) {
         end_watches();

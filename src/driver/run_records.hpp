@@ -9,10 +9,13 @@ namespace tarvold {
 // the files edited since the record's run.
 bool run_keeps_no_edit(const char* base);
 
-// Forgets the files of the run before, and watches the bytes that the run
-// reads and writes, for the digests of its record, until
-// end_record_watches.
+// Forgets the files of the run before.
 void start_run_record();
+
+// From the template's first line to the close of the run's last output:
+// the bytes that the run reads and writes are watched, for the digests of
+// its record.
+void start_record_watches();
 void end_record_watches();
 
 // After a run (`predict`: a dry run) of a template that asks for the
