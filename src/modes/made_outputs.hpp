@@ -22,7 +22,7 @@ bool made_output_kept(std::size_t index);
 // read the file back.
 struct OutputWatch {
     void (*begin)(void* context);
-    void (*see)(void* context, const char* bytes, std::size_t length);
+    platform::TakeBlock see;
     const char* (*end)(void* context);  // the digest text, the context's
     void* context;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace tarvold::platform {
 
 // A file the host has open: its descriptor, POSIX's or the Windows C
@@ -10,5 +12,9 @@ namespace tarvold::platform {
 // that the hosts hand on what their calls give.
 using HostFile = int;
 constexpr HostFile NO_FILE = -1;
+
+// What is handed a file's bytes a run at a time, in order, with its
+// `context`: a digest of them, or a copy.
+using TakeBlock = void (*)(void* context, const char* bytes, std::size_t length);
 
 }  // namespace tarvold::platform

@@ -222,9 +222,7 @@ count_unread_bytes(TextReader& reader, unsigned long long limit)
 }
 
 bool
-see_from_start(TextReader& reader,
-               void (*see)(void* context, const char* bytes, std::size_t length),
-               void* context)
+see_from_start(TextReader& reader, TakeBlock see, void* context)
 {
     if (reader.start_gone) {
         return false;

@@ -39,7 +39,7 @@ struct TextReader {
     bool start_gone = false;   // the block no longer holds the file's first bytes
     // What sees each run of bytes as it is read from the file, in order (a
     // program's record digests its template so): none while null.
-    void (*see)(void* context, const char* bytes, std::size_t length) = nullptr;
+    TakeBlock see = nullptr;
     void* see_context = nullptr;
 };
 
@@ -84,9 +84,7 @@ unsigned long long count_unread_bytes(TextReader& reader, unsigned long long lim
 // Has `see` see every byte read from the file from its first: at once
 // those read already, which the block still holds, then each run as it is
 // read. Gives false, and sets nothing, when the block holds them no more.
-bool see_from_start(TextReader& reader,
-                    void (*see)(void* context, const char* bytes, std::size_t length),
-                    void* context);
+bool see_from_start(TextReader& reader, TakeBlock see, void* context);
 
 // Closes the file if one is open; the reader is then none.
 void close_text_input(TextReader& reader);

@@ -50,7 +50,7 @@ struct TextWriter {
     bool terminal = false;      // standard output on a terminal: each message shows at once
     // What sees each run of bytes as it is handed to the file, in order (a
     // program's record digests its files so): none while null.
-    void (*see)(void* context, const char* bytes, std::size_t length) = nullptr;
+    TakeBlock see = nullptr;
     void* see_context = nullptr;
     char block[WRITE_ROOM];  // translated bytes waiting to be written (no initializer: see
                              // TextReader)

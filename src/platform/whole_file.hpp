@@ -29,7 +29,6 @@ ReadOutcome read_whole_file(const char* name, std::string& bytes, std::uint64_t 
 // block at a time, in order, with `context`: for what reads a file once
 // and keeps no copy of it (a digest). A file longer than `limit` is
 // TOO_LARGE after the blocks up to the bound.
-using TakeBlock = void (*)(void* context, const char* bytes, std::size_t length);
 ReadOutcome read_file_blocks(const char* name, std::uint64_t limit, TakeBlock take, void* context);
 
 // Whether `name` (as the user typed it) is a regular file, which can be

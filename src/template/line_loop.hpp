@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include "platform/host_file.hpp"
 
 // The one loop of a run, a dry run, a check and the comparison of a made
 // skeleton: the mode (run_effects) decides what each line does.
@@ -16,7 +16,7 @@ void read_template_lines();
 // the template's digest so, without reading it again.
 struct TemplateWatch {
     void (*begin)(void* context);
-    void (*see)(void* context, const char* bytes, std::size_t length);
+    platform::TakeBlock see;
     void* context;
 };
 
